@@ -1,0 +1,135 @@
+#include "platform/db/Connection.h"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <utility>
+
+#include "platform/db/DbError.h"
+#include "platform/db/ExactSum.h"
+
+namespace apuracao::db {
+
+std::string upperName(std::string_view name) {
+  std::string upper(name);
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return upper;
+}
+
+Connection::Connection(sqlite3* handle, bool owns) : handle_(handle), owns_(owns) {}
+
+Connection::~Connection() { close(); }
+
+Connection::Connection(Connection&& other) noexcept
+    : handle_(std::exchange(other.handle_, nullptr)),
+      owns_(std::exchange(other.owns_, false)),
+      procedures_(std::move(other.procedures_)) {}
+
+Connection& Connection::operator=(Connection&& other) noexcept {
+  if (this != &other) {
+    close();
+    handle_ = std::exchange(other.handle_, nullptr);
+    owns_ = std::exchange(other.owns_, false);
+    procedures_ = std::move(other.procedures_);
+  }
+  return *this;
+}
+
+Connection Connection::open(const std::string& path) {
+  sqlite3* handle = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  Connection c(handle, true);  // owns the handle even when opening failed, so it is closed
+  if (rc != SQLITE_OK) throw DbError("cannot open database \"" + path + "\": " + sqlite3_errstr(rc), rc);
+  c.configure();
+  if (path != ":memory:") c.execute("PRAGMA journal_mode=WAL");
+  return c;
+}
+
+Connection Connection::openExisting(const std::string& path) {
+  if (!std::filesystem::is_regular_file(path)) throw DbError("database file \"" + path + "\" does not exist");
+  return open(path);
+}
+
+Connection Connection::openMemory() { return open(":memory:"); }
+
+Connection Connection::attach(sqlite3* handle) {
+  if (handle == nullptr) throw DbError("no database handle to attach to");
+  Connection c(handle, false);
+  c.configure();
+  return c;
+}
+
+void Connection::configure() {
+  sqlite3_extended_result_codes(handle_, 1);
+  check(sqlite3_busy_timeout(handle_, 10000));
+  execute("PRAGMA foreign_keys=ON");
+  registerExactSum(handle_);
+}
+
+void Connection::close() {
+  if (handle_ != nullptr && owns_) sqlite3_close_v2(handle_);
+  handle_ = nullptr;
+  owns_ = false;
+  procedures_.clear();
+}
+
+void Connection::check(int code) const {
+  if (code == SQLITE_OK || code == SQLITE_ROW || code == SQLITE_DONE) return;
+  std::string message = handle_ != nullptr ? sqlite3_errmsg(handle_) : sqlite3_errstr(code);
+  throw DbError(message, code);
+}
+
+void Connection::execute(std::string_view script) {
+  if (handle_ == nullptr) throw DbError("database is not connected");
+  std::string text(script);
+  char* error = nullptr;
+  int rc = sqlite3_exec(handle_, text.c_str(), nullptr, nullptr, &error);
+  if (rc != SQLITE_OK) {
+    std::string message = error != nullptr ? error : sqlite3_errstr(rc);
+    sqlite3_free(error);
+    throw DbError(message, rc);
+  }
+}
+
+void Connection::startTransaction() {
+  if (inTransaction()) throw DbError("a transaction is already active");
+  execute("BEGIN IMMEDIATE");
+}
+
+void Connection::commit() { execute("COMMIT"); }
+
+void Connection::rollback() {
+  if (inTransaction()) execute("ROLLBACK");
+}
+
+bool Connection::inTransaction() const { return handle_ != nullptr && sqlite3_get_autocommit(handle_) == 0; }
+
+void Connection::registerProcedure(std::string qualifiedName, Procedure procedure) {
+  procedures_[upperName(qualifiedName)] = std::move(procedure);
+}
+
+const Connection::Procedure* Connection::findProcedure(std::string_view name) const {
+  std::string key = upperName(name);
+  std::string_view rest = key;
+  while (true) {
+    if (auto it = procedures_.find(rest); it != procedures_.end()) return &it->second;
+    auto dot = rest.find('.');
+    if (dot == std::string_view::npos) return nullptr;
+    rest.remove_prefix(dot + 1);
+  }
+}
+
+bool Connection::hasProcedure(std::string_view name) const { return findProcedure(name) != nullptr; }
+
+Value Connection::call(std::string_view name, std::vector<Value> arguments) {
+  if (handle_ == nullptr) throw DbError("database is not connected");
+  const Procedure* procedure = findProcedure(name);
+  if (procedure == nullptr) throw DbError("procedure " + std::string(name) + " does not exist");
+  return (*procedure)(*this, arguments);
+}
+
+std::int64_t Connection::changes() const { return sqlite3_changes64(handle_); }
+std::int64_t Connection::lastInsertRowId() const { return sqlite3_last_insert_rowid(handle_); }
+
+}  // namespace apuracao::db

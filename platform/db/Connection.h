@@ -1,0 +1,85 @@
+// The database session: one SQLite connection, either opened from a file by
+// us or borrowed from a host that already has it open.
+//
+// State table:
+//   closed   --open()/openMemory()--> owning   (close() closes the handle)
+//   closed   --attach(handle)-------> borrowed (close() only lets go; the host's handle stays open)
+//   owning/borrowed --close()-------> closed
+//
+// Outside an explicit transaction every statement commits at once (SQLite's
+// autocommit). Server-side procedures are C++ callables registered by name and
+// called through the connection, as a client calls stored procedures; a name
+// may be called with or without its schema and package qualifiers
+// ("KORVA.PKG_KORVA.SET_EMPRESA" finds "PKG_KORVA.SET_EMPRESA").
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/db/Value.h"
+
+struct sqlite3;
+
+namespace apuracao::db {
+
+class Connection {
+ public:
+  using Procedure = std::function<Value(Connection&, std::span<const Value>)>;
+
+  Connection() = default;
+  ~Connection();
+  Connection(Connection&& other) noexcept;
+  Connection& operator=(Connection&& other) noexcept;
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  // Opens (creating when absent) a database file: WAL journal, foreign keys, busy timeout.
+  static Connection open(const std::string& path);
+  // Opens an existing database file; a missing file is an error, not a new empty database.
+  static Connection openExisting(const std::string& path);
+  static Connection openMemory();
+  // Borrows a handle the caller keeps owning; foreign keys and busy timeout are set on it.
+  static Connection attach(sqlite3* handle);
+
+  [[nodiscard]] bool isOpen() const { return handle_ != nullptr; }
+  [[nodiscard]] bool ownsHandle() const { return owns_; }
+  [[nodiscard]] sqlite3* handle() const { return handle_; }
+  void close();
+
+  // Runs a script of one or more statements without parameters.
+  void execute(std::string_view script);
+
+  void startTransaction();
+  void commit();
+  void rollback();
+  [[nodiscard]] bool inTransaction() const;
+
+  void registerProcedure(std::string qualifiedName, Procedure procedure);
+  [[nodiscard]] bool hasProcedure(std::string_view name) const;
+  Value call(std::string_view name, std::vector<Value> arguments = {});
+
+  [[nodiscard]] std::int64_t changes() const;
+  [[nodiscard]] std::int64_t lastInsertRowId() const;
+
+  // Throws DbError with the engine's message when code is not a success code.
+  void check(int code) const;
+
+ private:
+  Connection(sqlite3* handle, bool owns);
+  void configure();
+  [[nodiscard]] const Procedure* findProcedure(std::string_view name) const;
+
+  sqlite3* handle_ = nullptr;
+  bool owns_ = false;
+  std::map<std::string, Procedure, std::less<>> procedures_;
+};
+
+// Upper-cased name, as procedure and parameter names compare.
+std::string upperName(std::string_view name);
+
+}  // namespace apuracao::db
