@@ -1,0 +1,26 @@
+#include "platform/erp/server/ServerSide.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/erp/server/ServerFunctions.h"
+
+namespace apuracao::erp {
+
+void installServerSide(db::Connection& connection) {
+  if (!connection.isOpen()) throw db::DbError("database is not connected");
+  // Value lists are per session: a TEMP table, so two connections filling the
+  // same key never see each other's rows. Views of the main schema cannot read
+  // it; statements read it directly.
+  connection.execute(
+      "CREATE TEMP TABLE IF NOT EXISTS CLAUSULA_IN ("
+      "  CHAVE INTEGER NOT NULL, NUMERO NUMBER, DATA DATE, CARACTER VARCHAR2(4000));"
+      "CREATE INDEX IF NOT EXISTS temp.IX_CLAUSULA_IN_CHAVE ON CLAUSULA_IN (CHAVE);");
+  registerSessionPackage(connection);
+  registerSequences(connection);
+  registerDocumentFormats(connection);
+  registerErrorMessage(connection);
+  registerAccountFunctions(connection);
+  registerLayoutVersions(connection);
+}
+
+}  // namespace apuracao::erp
