@@ -1,0 +1,89 @@
+#include "sped/SpedFormat.h"
+
+#include <algorithm>
+
+namespace apuracao::sped {
+namespace {
+
+constexpr int kSignificantDigits = 15;
+// Fixed notation covers 0.0001 (decimal exponent -3) up to 15 integer digits.
+constexpr int kLowestFixedExponent = -3;
+
+std::string magnitudeDigits(db::Decimal::Mantissa value) {
+  if (value < 0) value = -value;
+  std::string digits;
+  while (value != 0) {
+    digits.push_back(static_cast<char>('0' + static_cast<int>(value % 10)));
+    value /= 10;
+  }
+  std::reverse(digits.begin(), digits.end());
+  return digits;
+}
+
+}  // namespace
+
+std::string generalNumber(const db::Decimal& value) {
+  if (value.isZero()) return "0";
+  const db::Decimal normal = value.normalized();
+  std::string digits = magnitudeDigits(normal.mantissa());
+  // value = 0.<digits> × 10^exponent
+  int exponent = static_cast<int>(digits.size()) - normal.scale();
+
+  if (digits.size() > kSignificantDigits) {
+    const bool roundUp = digits[kSignificantDigits] >= '5';
+    digits.resize(kSignificantDigits);
+    if (roundUp) {
+      int i = kSignificantDigits - 1;
+      while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9') digits[static_cast<std::size_t>(i--)] = '0';
+      if (i < 0) {
+        digits.insert(digits.begin(), '1');
+        digits.pop_back();
+        ++exponent;
+      } else {
+        ++digits[static_cast<std::size_t>(i)];
+      }
+    }
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  }
+
+  std::string text = normal.isNegative() ? "-" : "";
+  const int count = static_cast<int>(digits.size());
+  if (exponent > kSignificantDigits || exponent < kLowestFixedExponent) {
+    text += digits[0];
+    if (count > 1) text += ',' + digits.substr(1);
+    text += 'E' + std::to_string(exponent - 1);
+  } else if (exponent <= 0) {
+    text += "0," + std::string(static_cast<std::size_t>(-exponent), '0') + digits;
+  } else if (exponent >= count) {
+    text += digits + std::string(static_cast<std::size_t>(exponent - count), '0');
+  } else {
+    text += digits.substr(0, static_cast<std::size_t>(exponent)) + ',' + digits.substr(static_cast<std::size_t>(exponent));
+  }
+  return text;
+}
+
+std::string fieldText(const db::Value& value) {
+  if (const auto* decimal = value.get<db::Decimal>()) return generalNumber(*decimal);
+  return value.asText();
+}
+
+std::string spedDate(const db::Date& date) { return date.compact(); }
+
+std::string spedDate(const db::Value& value) { return value.isNull() ? std::string() : value.asDate().compact(); }
+
+std::string amount(const db::Decimal& value) { return value.format(2, ','); }
+
+std::string percentage(const db::Decimal& value) { return value.format(4, ','); }
+
+std::string absoluteAmount(const db::Decimal& signedValue) { return signedValue.abs().format(2, ','); }
+
+std::string_view debitCredit(const db::Decimal& signedValue) { return signedValue.isNegative() ? "C" : "D"; }
+
+std::string_view trimmed(std::string_view text) {
+  const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace apuracao::sped

@@ -1,0 +1,126 @@
+// The SPED line writer: every line of an ECD or ECF file goes through it.
+//
+// A line is "|" + record code + "|" + each field + "|", then CR LF; an empty
+// field leaves nothing between its bars. Values arrive as UTF-8 and leave as
+// Windows-1252. Bytes collect in a buffer and reach the sink in large writes,
+// so memory stays flat however many lines a run writes.
+//
+// Counting. Every record adds one to the counter of its record code and to the
+// counter of its block (the block is the code's first character: 0, C, I, J,
+// K, ..., 9), and one to the total that 9999 reports. Separately the writer
+// counts the line breaks it actually writes: a field may hold a document with
+// line breaks of its own (J801), and the substitution pass finds records by
+// physical line, so the line number returned for a record is the physical line
+// on which the record starts (1-based; a physical line ends at LF).
+//
+// Trimming. With trimValues (the ECF's writer) the code and every value lose
+// their leading and trailing blanks and control characters before encoding; the
+// ECD writes values exactly as they come.
+//
+// States: open (records may be written) → closed (close(): buffer flushed,
+// sink closed). A record is begun with begin(), given fields, finished with
+// end(); write() does the three at once. A failed write leaves the writer
+// unusable: the run stops and the working file is abandoned.
+#pragma once
+
+#include <array>
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/db/Decimal.h"
+#include "platform/db/Value.h"
+#include "sped/ByteSink.h"
+
+namespace apuracao::sped {
+
+struct SpedWriterOptions {
+  bool trimValues = false;                 // the ECF trims every value
+  std::size_t bufferBytes = std::size_t{1} << 16;  // bytes gathered before each write to the sink
+};
+
+class SpedWriter {
+ public:
+  explicit SpedWriter(std::unique_ptr<ByteSink> sink, SpedWriterOptions options = {});
+  // Creates (or truncates) the file; throws std::system_error with the system's message.
+  static SpedWriter toFile(const std::filesystem::path& path, SpedWriterOptions options = {});
+
+  SpedWriter(SpedWriter&&) noexcept = default;
+  SpedWriter& operator=(SpedWriter&&) noexcept = default;
+  ~SpedWriter() = default;  // an unclosed writer drops its buffer: the run failed
+
+  // One record, field by field. The text forms are those of SpedFormat.h:
+  // Decimal in the general number form, Value as fieldText, text as given.
+  SpedWriter& begin(std::string_view code);
+  SpedWriter& field(std::string_view text);
+  SpedWriter& field(const char* text) { return field(std::string_view(text)); }
+  SpedWriter& field(const std::string& text) { return field(std::string_view(text)); }
+  SpedWriter& field(char single) { return field(std::string_view(&single, 1)); }
+  SpedWriter& field(const db::Decimal& number);
+  SpedWriter& field(const db::Value& value);
+  template <std::integral Integer>
+    requires(!std::same_as<Integer, bool> && !std::same_as<Integer, char>)
+  SpedWriter& field(Integer number) {
+    return field(std::string_view(std::to_string(number)));
+  }
+  SpedWriter& emptyField() { return field(std::string_view()); }
+  // Ends the line; returns the physical line on which the record starts.
+  std::int64_t end();
+
+  // A whole record; returns the physical line on which it starts.
+  template <class... Fields>
+  std::int64_t write(std::string_view code, const Fields&... fields) {
+    begin(code);
+    (field(fields), ...);
+    return end();
+  }
+  // A record from a query row's values (the ECF's query-row writer).
+  std::int64_t writeValues(std::string_view code, std::span<const db::Value> fields);
+  // A block's closing record (0990, J990, ...): its block's lines including itself.
+  std::int64_t writeClosing(std::string_view code);
+
+  // Records written in a block (first character of the code), of one code, in all.
+  [[nodiscard]] std::int64_t blockLines(char block) const;
+  [[nodiscard]] std::int64_t closingCount(char block) const { return blockLines(block) + 1; }
+  [[nodiscard]] std::int64_t recordCount(std::string_view code) const;
+  [[nodiscard]] std::int64_t totalLines() const { return totalLines_; }
+  // Line breaks written so far: the physical lines of the finished part.
+  [[nodiscard]] std::int64_t physicalLines() const { return physicalLines_; }
+  // Physical line of the first record with this code, if one was written.
+  [[nodiscard]] std::optional<std::int64_t> firstLineOf(std::string_view code) const;
+
+  // Hands the buffered bytes to the sink.
+  void flush();
+  // Flushes and closes the sink; the writer takes no more records.
+  void close();
+
+ private:
+  struct RecordStats {
+    std::int64_t count = 0;
+    std::int64_t firstLine = 0;
+  };
+  void append(std::string_view utf8);
+  void flushIfFull();
+  void requireOpen() const;
+
+  std::unique_ptr<ByteSink> sink_;
+  SpedWriterOptions options_;
+  std::string buffer_;
+  bool inRecord_ = false;
+  bool closed_ = false;
+  bool failed_ = false;
+  std::string code_;           // record being written
+  std::int64_t recordLine_ = 0;
+  std::int64_t totalLines_ = 0;
+  std::int64_t physicalLines_ = 0;
+  std::array<std::int64_t, 256> blockLines_{};
+  std::map<std::string, RecordStats, std::less<>> records_;
+};
+
+}  // namespace apuracao::sped

@@ -1,0 +1,111 @@
+#include "sped/TotalSubstitution.h"
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <memory>
+
+#include "sped/FileReplacement.h"
+#include "sped/OutputFile.h"
+
+namespace apuracao::sped {
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+void applyReplacements(std::string& line, std::int64_t lineNumber, std::span<const TokenReplacement> replacements) {
+  for (const auto& replacement : replacements) {
+    if (replacement.line != lineNumber || replacement.token.empty()) continue;
+    if (auto pos = line.find(replacement.token); pos != std::string::npos)
+      line.replace(pos, replacement.token.size(), replacement.value);
+  }
+}
+
+bool isTargetLine(std::int64_t lineNumber, std::span<const TokenReplacement> replacements) {
+  for (const auto& replacement : replacements)
+    if (replacement.line == lineNumber) return true;
+  return false;
+}
+
+void copyReplacing(const std::filesystem::path& from, ByteSink& to, std::span<const TokenReplacement> replacements) {
+  errno = 0;
+  std::unique_ptr<std::FILE, FileCloser> in(std::fopen(from.c_str(), "rb"));
+  if (!in) throwFileError(errno, from);
+
+  std::array<char, 1 << 16> chunk{};
+  std::string pendingLine;  // a target line being gathered across chunks
+  std::int64_t lineNumber = 1;
+  bool onTarget = isTargetLine(lineNumber, replacements);
+  for (;;) {
+    errno = 0;
+    const std::size_t read = std::fread(chunk.data(), 1, chunk.size(), in.get());
+    if (read == 0) {
+      if (std::ferror(in.get())) throwFileError(errno, from);
+      break;
+    }
+    // Lines between target lines go out in one write per chunk.
+    const std::string_view data(chunk.data(), read);
+    std::size_t runStart = 0;
+    std::size_t pos = 0;
+    while (pos < data.size()) {
+      const std::size_t newline = data.find('\n', pos);
+      const std::size_t lineEnd = newline == std::string_view::npos ? data.size() : newline + 1;
+      if (onTarget) pendingLine.append(data.substr(pos, lineEnd - pos));
+      pos = lineEnd;
+      if (newline == std::string_view::npos) break;
+      const bool wasTarget = onTarget;
+      if (wasTarget) {
+        applyReplacements(pendingLine, lineNumber, replacements);
+        to.write(pendingLine);
+        pendingLine.clear();
+      }
+      onTarget = isTargetLine(++lineNumber, replacements);
+      if (onTarget && !wasTarget) to.write(data.substr(runStart, pos - runStart));
+      if (onTarget || wasTarget) runStart = pos;
+    }
+    if (!onTarget && runStart < data.size()) to.write(data.substr(runStart));
+  }
+  if (!pendingLine.empty()) {
+    applyReplacements(pendingLine, lineNumber, replacements);
+    to.write(pendingLine);
+  }
+}
+
+}  // namespace
+
+SubstitutionOutcome substituteTokens(const SpedFileNames& names, std::span<const TokenReplacement> replacements,
+                                     const LocalClock& clock, const SinkOpener& open) {
+  const std::filesystem::path temporary = names.temporary(clock());
+  try {
+    {
+      std::unique_ptr<ByteSink> out = open(temporary);
+      copyReplacing(names.working(), *out, replacements);
+      out->close();
+    }
+    replaceFile(temporary, names.target());
+  } catch (const std::exception& error) {
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    return {false, error.what()};
+  }
+  std::error_code ignored;
+  std::filesystem::remove(names.working(), ignored);
+  return {true, {}};
+}
+
+SubstitutionOutcome SubstituiTotalizadores(const SpedFileNames& names, std::int64_t totalLines,
+                                           std::int64_t blockILines, std::int64_t lineI030, std::int64_t lineJ900,
+                                           std::int64_t lineI990, const LocalClock& clock, const SinkOpener& open) {
+  const std::array<TokenReplacement, 3> replacements = {{
+      {lineI030, "QTD_LIN_I030", std::to_string(totalLines)},
+      {lineJ900, "QTD_LIN_J900", std::to_string(totalLines)},
+      {lineI990, "QTD_LIN_I990", std::to_string(blockILines)},
+  }};
+  return substituteTokens(names, replacements, clock, open);
+}
+
+}  // namespace apuracao::sped

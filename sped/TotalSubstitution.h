@@ -1,0 +1,57 @@
+// The total substitution pass: the second pass over a written SPED file that
+// puts the line counts known only at the end in place of their placeholders,
+// and leaves the finished file under the target name.
+//
+// The pass copies the working file to a temporary file one physical line at a
+// time (a line ends at LF), replacing on each named line the first occurrence
+// of its token; every other byte passes through unchanged, so the encoding and
+// the CR LF endings stay as the writer made them. Then the temporary file
+// replaces the target in one rename (FileReplacement.h) and the working file
+// is deleted.
+//
+// States: working file complete → copying (temporary grows) → replacing
+// (temporary becomes the target) → done (working file deleted).
+// A failure at any step removes the temporary file, keeps the working file
+// (with its placeholders, for a substitution by hand) and leaves the target as
+// it was; the pass reports it instead of throwing, because the run then shows
+// the numbers to substitute by hand.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+
+#include "platform/db/Date.h"
+#include "sped/ByteSink.h"
+#include "sped/SpedFileNames.h"
+
+namespace apuracao::sped {
+
+struct TokenReplacement {
+  std::int64_t line = 0;  // physical line, from 1
+  std::string token;      // its first occurrence on that line is replaced
+  std::string value;
+};
+
+struct SubstitutionOutcome {
+  bool succeeded = false;
+  std::string error;  // the system's message when it did not
+};
+
+// The local clock that names the temporary file; tests pass a fixed one.
+using LocalClock = std::function<db::DateTime()>;
+
+SubstitutionOutcome substituteTokens(const SpedFileNames& names, std::span<const TokenReplacement> replacements,
+                                     const LocalClock& clock = &db::DateTime::now,
+                                     const SinkOpener& open = fileOpener());
+
+// The ECD's pass: "QTD_LIN_I030" on the I030 line and "QTD_LIN_J900" on the
+// J900 line become the total number of lines, "QTD_LIN_I990" on the I990 line
+// the number of block I lines.
+SubstitutionOutcome SubstituiTotalizadores(const SpedFileNames& names, std::int64_t totalLines,
+                                           std::int64_t blockILines, std::int64_t lineI030, std::int64_t lineJ900,
+                                           std::int64_t lineI990, const LocalClock& clock = &db::DateTime::now,
+                                           const SinkOpener& open = fileOpener());
+
+}  // namespace apuracao::sped
