@@ -1,6 +1,5 @@
 #include "sped/Block9.h"
 
-#include <string>
 #include <utility>
 #include <vector>
 

@@ -3,7 +3,6 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <memory>
 
@@ -106,6 +105,15 @@ SubstitutionOutcome SubstituiTotalizadores(const SpedFileNames& names, std::int6
       {lineI990, "QTD_LIN_I990", std::to_string(blockILines)},
   }};
   return substituteTokens(names, replacements, clock, open);
+}
+
+std::string manualSubstitutionMessage(std::int64_t totalLines, std::int64_t blockILines, std::int64_t lines9900) {
+  const std::string total = std::to_string(totalLines);
+  return "Erro ao Substituir totalizadores do arquivo, devido ao tamanho do mesmo. \r"
+         "Substitua manualmente as palavras \"QTD_LIN_I030\"  por " + total + "\r"
+         ", \"QTD_LIN_J900\" por " + total + "\r"
+         ", \"QTD_LIN_I990\" por " + std::to_string(blockILines) + "\r"
+         ", \"QTD_LIN_9900\" por " + std::to_string(lines9900);
 }
 
 }  // namespace apuracao::sped

@@ -54,4 +54,8 @@ SubstitutionOutcome SubstituiTotalizadores(const SpedFileNames& names, std::int6
                                            std::int64_t lineI990, const LocalClock& clock = &db::DateTime::now,
                                            const SinkOpener& open = fileOpener());
 
+// What the ECD run tells the user when the pass failed: the placeholders and
+// the numbers to put in their place by hand (lines separated by CR).
+std::string manualSubstitutionMessage(std::int64_t totalLines, std::int64_t blockILines, std::int64_t lines9900);
+
 }  // namespace apuracao::sped

@@ -188,6 +188,10 @@ TEST(SpedFile, FailedSubstitutionKeepsTheWorkingFileAndTheOldTarget) {
   EXPECT_THAT(outcome.error, ::testing::HasSubstr(std::strerror(EISDIR)));
   EXPECT_EQ(readBytes(names.target()), "previous run");
   EXPECT_EQ(readBytes(names.working()), working);  // placeholders intact for a substitution by hand
+  EXPECT_EQ(manualSubstitutionMessage(w.block9.fileLines, writer.blockLines('I'), w.block9.lines9900),
+            "Erro ao Substituir totalizadores do arquivo, devido ao tamanho do mesmo. \r"
+            "Substitua manualmente as palavras \"QTD_LIN_I030\"  por 110\r, \"QTD_LIN_J900\" por 110\r"
+            ", \"QTD_LIN_I990\" por 60\r, \"QTD_LIN_9900\" por 23");
 }
 
 // Every write, close and open of every file may fail: whichever does, the
