@@ -15,7 +15,8 @@ std::string_view trimmed(std::string_view text) {
 }  // namespace
 
 void SessionDatabase::setParams(std::vector<std::string> lines) {
-  if (connected()) throw db::DbError("the parameters of " + std::string(kAlias) + " cannot change while it is connected");
+  if (connected())
+    throw db::DbError("the parameters of " + std::string(kAlias) + " cannot change while it is connected");
   params_ = std::move(lines);
 }
 
@@ -32,7 +33,8 @@ std::optional<std::string> SessionDatabase::param(std::string_view name) const {
 void SessionDatabase::open() {
   if (connected()) return;
   const std::string path(trimmed(param("SERVER NAME").value_or("")));
-  if (path.empty()) throw db::DbError("O banco de dados de " + std::string(kAlias) + " não foi informado (SERVER NAME).");
+  if (path.empty())
+    throw db::DbError("O banco de dados de " + std::string(kAlias) + " não foi informado (SERVER NAME).");
   connection_ = db::Connection::openExisting(path);
   try {
     erp::installServerSide(connection_);

@@ -121,7 +121,8 @@ db::Value counterparts(sqlite3* handle, const db::Value& entry, const db::Value&
 
 void registerAccountFunctions(db::Connection& connection) {
   sqlite3* handle = connection.handle();
-  registerSqlFunction(handle, "NIVEL", 1, [](sqlite3*, std::span<const db::Value> a) { return level(a[0]); });
+  registerSqlFunction(handle, "NIVEL", 1, [](sqlite3*, std::span<const db::Value> a) { return level(a[0]); },
+                      Purity::Pure);
   registerSqlFunction(handle, "POSSUI_FILHOS", 1,
                       [](sqlite3* h, std::span<const db::Value> a) { return hasChildren(h, a[0]); });
   registerSqlFunction(handle, "PLANO_CONTABIL_REFERENCIAL", 2, [](sqlite3* h, std::span<const db::Value> a) {

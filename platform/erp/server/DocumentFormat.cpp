@@ -85,19 +85,19 @@ void registerDocumentFormats(db::Connection& connection) {
   sqlite3* handle = connection.handle();
   registerSqlFunction(handle, "FORMATA_CNPJ", 1, [](sqlite3*, std::span<const db::Value> a) -> db::Value {
     return a[0].isNull() ? db::Value() : db::Value(formatDocument(a[0].asText(), "##.###.###/####-##"));
-  });
+  }, Purity::Pure);
   registerSqlFunction(handle, "FORMATA_CPF", 1, [](sqlite3*, std::span<const db::Value> a) -> db::Value {
     return a[0].isNull() ? db::Value() : db::Value(formatDocument(a[0].asText(), "###.###.###-##"));
-  });
+  }, Purity::Pure);
   registerSqlFunction(handle, "FORMATA_RG_INSCRICAO", 3, [](sqlite3*, std::span<const db::Value> a) -> db::Value {
     if (a[0].isNull()) return {};
     return formatRegistration(a[0].asText(), db::upperName(a[1].asText()), db::upperName(a[2].asText()));
-  });
+  }, Purity::Pure);
   registerSqlFunction(handle, "SO_NUMERO", 1, [](sqlite3*, std::span<const db::Value> a) -> db::Value {
     return a[0].isNull() ? db::Value() : db::Value(digitsOf(a[0].asText()));
-  });
+  }, Purity::Pure);
   registerSqlFunction(handle, "SAFE_TO_NUMBER", 1,
-                      [](sqlite3*, std::span<const db::Value> a) { return safeToNumber(a[0]); });
+                      [](sqlite3*, std::span<const db::Value> a) { return safeToNumber(a[0]); }, Purity::Pure);
 }
 
 }  // namespace apuracao::erp

@@ -58,7 +58,7 @@ std::string userMessage(const std::string& technical) {
 void registerErrorMessage(db::Connection& connection) {
   registerSqlFunction(connection.handle(), "MENSAGEM_ERRO", 1, [](sqlite3*, std::span<const db::Value> a) {
     return a[0].isNull() ? db::Value() : db::Value(userMessage(a[0].asText()));
-  });
+  }, Purity::Pure);
   connection.registerProcedure("PKG_ERRO.MENSAGEM_ERRO", [](db::Connection&, std::span<const db::Value> a) {
     return a.empty() || a[0].isNull() ? db::Value() : db::Value(userMessage(a[0].asText()));
   });

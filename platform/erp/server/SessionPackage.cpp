@@ -25,8 +25,8 @@ db::Value argument(std::span<const db::Value> arguments, std::size_t index) {
 
 // 1 when the session's user is restricted from the action, else 0 (no row or null: 0).
 std::int64_t restriction(sqlite3* handle, const char* column) {
-  NestedStatement statement(handle, std::string("SELECT ") + column +
-                                        " FROM USUARIO_PERMISSAO WHERE UPPER(USUARIO) = UPPER(?1)");
+  NestedStatement statement(
+      handle, std::string("SELECT ") + column + " FROM USUARIO_PERMISSAO WHERE UPPER(USUARIO) = UPPER(?1)");
   return statement.bind(1, session::user(handle)).scalar().asInt() == 1 ? 1 : 0;
 }
 
@@ -50,21 +50,19 @@ void registerSessionPackage(db::Connection& connection) {
 
   registerSqlFunction(handle, "USER", 0, [](sqlite3* h, auto) -> db::Value { return session::user(h); });
   registerSqlFunction(handle, "SYSDATE", 0, [](sqlite3* h, auto) -> db::Value { return session::now(h); });
-  registerSqlFunction(handle, "GET_EMPRESA", 0,
-                      [](sqlite3* h, auto) { return session::get(h, session::kCompany); });
-  registerSqlFunction(handle, "PERMISSAO_EMPRESA", 1, [](sqlite3* h, std::span<const db::Value> a) -> db::Value {
-    return companyPermission(h, a[0]);
-  });
+  registerSqlFunction(handle, "GET_EMPRESA", 0, [](sqlite3* h, auto) { return session::get(h, session::kCompany); });
+  registerSqlFunction(handle, "PERMISSAO_EMPRESA", 1,
+                      [](sqlite3* h, std::span<const db::Value> a) -> db::Value { return companyPermission(h, a[0]); });
   for (const char* column : {"NO_INSERT", "NO_UPDATE", "NO_DELETE"}) {
     registerSqlFunction(handle, (std::string("GET_") + column).c_str(), 0,
                         [column](sqlite3* h, auto) -> db::Value { return restriction(h, column); });
-    connection.registerProcedure(std::string("PKG_KORVA.GET_") + column,
-                                 [column](db::Connection& c, auto) -> db::Value { return restriction(c.handle(), column); });
+    connection.registerProcedure(
+        std::string("PKG_KORVA.GET_") + column,
+        [column](db::Connection& c, auto) -> db::Value { return restriction(c.handle(), column); });
   }
 
-  connection.registerProcedure("PKG_KORVA.GET_EMPRESA", [](db::Connection& c, auto) {
-    return session::get(c.handle(), session::kCompany);
-  });
+  connection.registerProcedure("PKG_KORVA.GET_EMPRESA",
+                               [](db::Connection& c, auto) { return session::get(c.handle(), session::kCompany); });
   connection.registerProcedure("PKG_KORVA.SET_EMPRESA", [](db::Connection& c, std::span<const db::Value> a) {
     session::set(c.handle(), session::kCompany, companyCode(argument(a, 0)));
     return db::Value();
@@ -80,10 +78,11 @@ void registerSessionPackage(db::Connection& connection) {
     session::set(c.handle(), session::kFixedClock, when.isNull() ? db::Value() : db::Value(when.asDateTime()));
     return db::Value();
   });
-  connection.registerProcedure("PKG_KORVA.SET_DESLOCAMENTO_RELOGIO", [](db::Connection& c, std::span<const db::Value> a) {
-    session::set(c.handle(), session::kClockOffset, argument(a, 0).asInt());
-    return db::Value();
-  });
+  connection.registerProcedure("PKG_KORVA.SET_DESLOCAMENTO_RELOGIO",
+                               [](db::Connection& c, std::span<const db::Value> a) {
+                                 session::set(c.handle(), session::kClockOffset, argument(a, 0).asInt());
+                                 return db::Value();
+                               });
   // The session's date and number formats are fixed in this database: ISO
   // dates in storage, conversions done by the client.
   connection.registerProcedure("SET_NLS_PARAMETERS", [](db::Connection&, auto) { return db::Value(); });

@@ -31,11 +31,13 @@ void destroy(void* function) { delete static_cast<SqlFunction*>(function); }
 
 }  // namespace
 
-void registerSqlFunction(sqlite3* handle, const char* name, int argumentCount, SqlFunction function) {
+void registerSqlFunction(sqlite3* handle, const char* name, int argumentCount, SqlFunction function,
+                         Purity purity) {
   auto owned = std::make_unique<SqlFunction>(std::move(function));
   // SQLite owns the callable from here on and destroys it when the function is
   // replaced or the connection closes, even when registration fails.
-  const int rc = sqlite3_create_function_v2(handle, name, argumentCount, SQLITE_UTF8, owned.release(), invoke,
+  const int flags = SQLITE_UTF8 | (purity == Purity::Pure ? SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS : 0);
+  const int rc = sqlite3_create_function_v2(handle, name, argumentCount, flags, owned.release(), invoke,
                                             nullptr, nullptr, destroy);
   if (rc != SQLITE_OK)
     throw db::DbError(std::string("cannot register SQL function ") + name + ": " + sqlite3_errmsg(handle), rc);

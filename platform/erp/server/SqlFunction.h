@@ -17,7 +17,13 @@ namespace apuracao::erp {
 
 using SqlFunction = std::function<db::Value(sqlite3* handle, std::span<const db::Value> arguments)>;
 
+// Pure: the result depends on the arguments only (the engine may then fold
+// constant calls and allow the function in indexes and schema expressions).
+// Reads: it reads the session or tables, or changes them.
+enum class Purity { Pure, Reads };
+
 // Registers (or replaces) `name` for `argumentCount` arguments (-1: any number).
-void registerSqlFunction(sqlite3* handle, const char* name, int argumentCount, SqlFunction function);
+void registerSqlFunction(sqlite3* handle, const char* name, int argumentCount, SqlFunction function,
+                         Purity purity = Purity::Reads);
 
 }  // namespace apuracao::erp

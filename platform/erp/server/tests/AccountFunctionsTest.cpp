@@ -30,10 +30,11 @@ class AccountFunctionsTest : public ServerSideTest {
 
 TEST_F(AccountFunctionsTest, LevelOfAClassification) {
   const std::pair<const char*, db::Value> cases[] = {
-      {"NIVEL('1')", 1},          {"NIVEL('1.01.02')", 3}, {"NIVEL(' 2.01 ')", 2},
-      {"NIVEL('1.01.02.003.0004')", 5}, {"NIVEL('')", nullptr}, {"NIVEL(NULL)", nullptr},
+      {"NIVEL('1')", 1},      {"NIVEL('1.01.02')", 3},  {"NIVEL(' 2.01 ')", 2}, {"NIVEL('1.01.02.003.0004')", 5},
+      {"NIVEL('')", nullptr}, {"NIVEL(NULL)", nullptr},
   };
-  for (const auto& [expression, expected] : cases) EXPECT_EQ(sql(std::string("SELECT ") + expression), expected) << expression;
+  for (const auto& [expression, expected] : cases)
+    EXPECT_EQ(sql(std::string("SELECT ") + expression), expected) << expression;
 }
 
 TEST_F(AccountFunctionsTest, ChildrenAreAccountsPointingToTheirParent) {
@@ -53,8 +54,9 @@ TEST_F(AccountFunctionsTest, BalancesBeforeAndAtADatePerBranch) {
 }
 
 TEST_F(AccountFunctionsTest, LedgerBalanceSumsTheBranchesOfValueList1) {
-  const char* ledger = "SALDO_ANTERIOR(3, 3, '2024-02-01', NULL, NULL, NULL, NULL, NULL, 0, NULL, NULL, 1, "
-                       "0, 0, 0, 0, 0, 0)";
+  const char* ledger =
+      "SALDO_ANTERIOR(3, 3, '2024-02-01', NULL, NULL, NULL, NULL, NULL, 0, NULL, NULL, 1, "
+      "0, 0, 0, 0, 0, 0)";
   connection.execute("INSERT INTO CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, 1)");
   EXPECT_EQ(amount(ledger), db::Decimal::fromText("70.05"));
   connection.execute("INSERT INTO CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, 6)");
