@@ -9,6 +9,9 @@
 #include <sstream>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "MemorySink.h"
 #include "SpedTestFiles.h"
 #include "sped/Block9.h"
@@ -267,4 +270,20 @@ TEST(SpedFile, SubstitutionFindsItsLinesAnywhereInALargeFile) {
   ASSERT_TRUE(substituteTokens(names, replacements, &fixedClock).succeeded);
   EXPECT_TRUE(readBytes(names.target()) == expected);
   EXPECT_THAT(folder.files(), ElementsAre("ECF.txt"));
+}
+
+// Between two file systems no rename is possible: the content is copied over.
+TEST(SpedFile, ReplaceFileCopiesAcrossFileSystems) {
+  const std::filesystem::path otherDevice = "/dev/shm";
+  ScratchFolder folder;
+  struct stat here{};
+  struct stat there{};
+  if (::stat(folder.path().c_str(), &here) != 0 || ::stat(otherDevice.c_str(), &there) != 0 || here.st_dev == there.st_dev)
+    GTEST_SKIP() << "no second file system at " << otherDevice;
+  const auto from = otherDevice / ("sped_replace_" + std::to_string(::getpid()) + ".txt");
+  writeBytes(from, "new content");
+  writeBytes(folder / "ECD.txt", "old");
+  replaceFile(from, folder / "ECD.txt");
+  EXPECT_EQ(readBytes(folder / "ECD.txt"), "new content");
+  EXPECT_FALSE(std::filesystem::exists(from));
 }
