@@ -5,7 +5,8 @@
 // the ECD and the ECF each have their own), one per code whose counter is above
 // zero, then the three rows that block 9 always adds: "9900" (the number of
 // 9900 lines, this one included), "9990" 1 and "9999" 1. The list should end
-// with 9001, which is written before the 9900 lines and so is counted.
+// with 9001, which is written before the 9900 lines and so is counted, and
+// must not hold 9900, 9990 or 9999, which block 9 adds itself.
 #pragma once
 
 #include <cstdint>
