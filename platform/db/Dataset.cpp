@@ -55,7 +55,7 @@ const Value* Dataset::param(std::string_view paramName) const {
 Field* Dataset::findField(std::string_view fieldName) const {
   const std::string wanted = upperName(fieldName);
   for (const auto& f : fields_)
-    if (upperName(f->name()) == wanted) return f.get();
+    if (f->key_ == wanted) return f.get();
   return nullptr;
 }
 
@@ -68,7 +68,7 @@ Field& Dataset::define(std::string fieldName, FieldType type, int size, FieldKin
   if (isActive()) throw DbError(describe() + " is open: fields are defined while it is closed");
   const std::string wanted = upperName(fieldName);
   for (auto it = fields_.begin(); it != fields_.end(); ++it) {
-    if (upperName((*it)->name()) != wanted) continue;
+    if ((*it)->key_ != wanted) continue;
     if ((*it)->defined_) throw DbError("Field '" + fieldName + "' is already defined");
     fields_.erase(it);  // a field left from an earlier open gives way to the definition
     break;
@@ -95,15 +95,14 @@ void Dataset::buildFields(const std::vector<std::string>& columns, const std::ve
                           const std::vector<int>& sizes) {
   for (const auto& f : fields_) {
     if (!f->defined_ || f->isCalculated()) continue;
-    const std::string wanted = upperName(f->name());
-    if (std::none_of(columns.begin(), columns.end(), [&](const std::string& c) { return upperName(c) == wanted; }))
+    if (std::none_of(columns.begin(), columns.end(), [&](const std::string& c) { return upperName(c) == f->key_; }))
       throw DbError("Field '" + f->name() + "' not found");
   }
   std::vector<std::unique_ptr<Field>> built;
   for (std::size_t i = 0; i < columns.size(); ++i) {
     const std::string wanted = upperName(columns[i]);
     auto same = std::find_if(fields_.begin(), fields_.end(), [&](const std::unique_ptr<Field>& f) {
-      return f && !f->isCalculated() && upperName(f->name()) == wanted;
+      return f && !f->isCalculated() && f->key_ == wanted;
     });
     if (same != fields_.end()) {
       if (!(*same)->defined_) {
@@ -154,7 +153,7 @@ std::vector<Dataset::Record> Dataset::fetch(bool rebuildFields) {
   } else {
     bool same = true;
     for (std::size_t c = 0; c < columnCount && same; ++c)
-      same = c < fields_.size() && !fields_[c]->isCalculated() && upperName(fields_[c]->name()) == upperName(columns[c]);
+      same = c < fields_.size() && !fields_[c]->isCalculated() && fields_[c]->key_ == upperName(columns[c]);
     if (!same || (columnCount < fields_.size() && !fields_[columnCount]->isCalculated()))
       throw DbError("The columns of " + describe() + " changed: close and open it again");
   }
@@ -269,7 +268,7 @@ const Value& Dataset::valueAt(std::size_t record, const Field& field) const {
 
 UpdateStatus Dataset::updateStatusAt(std::size_t record) const { return rows_.at(record).status; }
 
-void Dataset::assign(Field& field, const Value& value) {
+void Dataset::assign(Field& field, const Value& value, bool ignoreReadOnly) {
   const bool fromCalc = calculating_.has_value();
   if (fromCalc) {
     if (!field.isCalculated()) field.refuse("only calculated fields can be set while calculating");
@@ -277,7 +276,7 @@ void Dataset::assign(Field& field, const Value& value) {
     checkActive();
     if (state_ != DatasetState::Edit && state_ != DatasetState::Insert)
       throw DbError(describe() + " is not in edit or insert mode");
-    if (field.readOnly) field.refuse("the field cannot be modified");
+    if (field.readOnly && !ignoreReadOnly) field.refuse("the field cannot be modified");
   }
   Value converted = field.converted(value);
   const std::size_t record = calculating_.value_or(current_);
@@ -530,7 +529,7 @@ void Dataset::appendRecord(const std::vector<Value>& values) {
                   std::to_string(dataFields.size()) + " fields");
   append();
   try {
-    for (std::size_t i = 0; i < values.size(); ++i) dataFields[i]->setValue(values[i]);
+    for (std::size_t i = 0; i < values.size(); ++i) assign(*dataFields[i], values[i], true);
     post();
   } catch (...) {
     cancel();

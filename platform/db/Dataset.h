@@ -86,7 +86,8 @@ class Dataset {
   // Field definitions, only while inactive. A defined data field takes the query
   // column of its name with the type given here (converting what the column
   // holds); opening fails when the query lacks it. Defined fields, and fields
-  // found again by name when reopening, keep their presentation settings.
+  // found again by name when reopening, stay the same objects with their
+  // settings; a field whose column is gone is destroyed at open.
   Field& defineField(std::string name, FieldType type, int size = 0);
   Field& defineCalculatedField(std::string name, FieldType type, int size = 0);
 
@@ -137,7 +138,7 @@ class Dataset {
   void post();
   void cancel();
   void remove();  // deletes the current record; in insert state it cancels
-  // A new record with these values in field order, posted.
+  // A new record with these values in field order (read-only fields included), posted.
   void appendRecord(const std::vector<Value>& values);
   // Some field got a different value in the current edit or insert.
   [[nodiscard]] bool recordModified() const { return recordModified_; }
@@ -186,7 +187,7 @@ class Dataset {
   [[nodiscard]] const Value& currentValue(const Field& field) const;
   [[nodiscard]] const Value& currentOldValue(const Field& field) const;
   [[nodiscard]] bool fieldModified(const Field& field) const;
-  void assign(Field& field, const Value& value);
+  void assign(Field& field, const Value& value, bool ignoreReadOnly = false);
 
   [[nodiscard]] std::string describe() const;
   Field& define(std::string name, FieldType type, int size, FieldKind kind);

@@ -63,7 +63,7 @@ int fieldSizeOfDeclared(std::string_view declaredType) {
 }
 
 Field::Field(Dataset& dataset, std::string name, FieldType type, int size, FieldKind kind)
-    : dataset_(dataset), name_(std::move(name)), type_(type), size_(size), kind_(kind) {}
+    : dataset_(dataset), name_(std::move(name)), key_(upperName(name_)), type_(type), size_(size), kind_(kind) {}
 
 const Value& Field::value() const { return dataset_.currentValue(*this); }
 const Value& Field::oldValue() const { return dataset_.currentOldValue(*this); }

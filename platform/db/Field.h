@@ -54,6 +54,7 @@ class Field {
   [[nodiscard]] FieldKind kind() const { return kind_; }
   [[nodiscard]] bool isCalculated() const { return kind_ != FieldKind::Data; }
   [[nodiscard]] bool isBlobOrMemo() const { return type_ == FieldType::Blob || type_ == FieldType::Memo; }
+  // Characters of a text field, decimals of a decimal field (0 when not declared).
   [[nodiscard]] int size() const { return size_; }
   // Position in the dataset's field list, also the slot of the field in every record.
   [[nodiscard]] std::size_t index() const { return index_; }
@@ -111,6 +112,7 @@ class Field {
 
   Dataset& dataset_;
   std::string name_;
+  std::string key_;  // upper-case name, as names are looked up
   FieldType type_;
   int size_;
   FieldKind kind_;

@@ -344,6 +344,7 @@ TEST(DatasetInMemory, FieldsDefinedByCodeHoldRowsWithoutAQuery) {
   EXPECT_THROW(list.open(), DbError);  // no connection to run a query on
   list.openEmpty();
   EXPECT_TRUE(list.isEmpty());
+  list.fieldByName("CODIGO").readOnly = true;  // for the user; code filling the list may set it
   list.appendRecord({1, "Um", "S"});
   list.appendRecord({2, "Dois", false});
   EXPECT_EQ(list.recordCount(), 2u);
@@ -352,6 +353,9 @@ TEST(DatasetInMemory, FieldsDefinedByCodeHoldRowsWithoutAQuery) {
   EXPECT_THROW(list.appendRecord({"três"}), DbError);  // not an integer
   EXPECT_EQ(list.recordCount(), 2u);
   EXPECT_EQ(list.state(), DatasetState::Browse);
+  list.edit();
+  EXPECT_THROW(list.fieldByName("CODIGO").setValue(3), DbError);
+  list.cancel();
 
   EXPECT_TRUE(list.updatesPending());
   EXPECT_THROW(list.applyUpdates(), DbError);  // nowhere to send them
