@@ -67,8 +67,17 @@ void Form::changeFocus(Control* to) {
   focused_ = nullptr;
   for (Ref<Control>& c : fromChain) {
     if (!c || contains(toChain, c.get())) continue;
-    c->exiting();
-    if (c->onExit) c->onExit(*c);
+    try {
+      c->exiting();
+      if (c->onExit) c->onExit(*c);
+    } catch (...) {
+      // A failed exit (a value the field refuses) keeps the focus where it was.
+      if (generation == focusGeneration_) {
+        focused_ = from;
+        active_ = from;
+      }
+      throw;
+    }
     if (generation != focusGeneration_) return;  // the handler moved the focus itself
   }
   focused_ = to;
