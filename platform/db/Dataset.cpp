@@ -425,19 +425,28 @@ void Dataset::startInsert(bool atEnd) {
   try {
     if (onNewRecord) onNewRecord(*this);
     calculate(current_);
+    recordModified_ = false;  // defaults alone do not make the record worth keeping
+    bof_ = eof_ = false;
+    notify(DatasetEvent::DataChanged);
+    notify(DatasetEvent::StateChanged);
+    // After-insert is where the screens fill a new record's defaults: a record
+    // whose defaults could not be filled must not stay behind to be posted.
+    if (afterInsert) afterInsert(*this);
   } catch (...) {
-    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(position));
-    current_ = std::min(insertedFrom_, rows_.empty() ? 0 : rows_.size() - 1);
-    endEdit();
-    state_ = DatasetState::Browse;
+    dropNewRecord();
     throw;
   }
-  recordModified_ = false;  // defaults alone do not make the record worth keeping
-  bof_ = eof_ = false;
+  if (afterScroll) afterScroll(*this);
+}
+
+void Dataset::dropNewRecord() {
+  rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(current_));
+  current_ = std::min(insertedFrom_, rows_.empty() ? 0 : rows_.size() - 1);
+  bof_ = eof_ = rows_.empty();
+  endEdit();
+  state_ = DatasetState::Browse;
   notify(DatasetEvent::DataChanged);
   notify(DatasetEvent::StateChanged);
-  if (afterInsert) afterInsert(*this);
-  if (afterScroll) afterScroll(*this);
 }
 
 void Dataset::edit() {
@@ -477,13 +486,7 @@ void Dataset::cancel() {
   if (state_ != DatasetState::Edit && state_ != DatasetState::Insert) return;
   if (beforeCancel) beforeCancel(*this);
   if (state_ == DatasetState::Insert) {
-    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(current_));
-    current_ = std::min(insertedFrom_, rows_.empty() ? 0 : rows_.size() - 1);
-    bof_ = eof_ = rows_.empty();
-    endEdit();
-    state_ = DatasetState::Browse;
-    notify(DatasetEvent::DataChanged);
-    notify(DatasetEvent::StateChanged);
+    dropNewRecord();
   } else {
     rows_[current_].values = beforeEdit_;
     endEdit();

@@ -28,7 +28,8 @@
 //
 // Events: a before-event that throws (Abort included) stops the operation and the
 // dataset stays as it was; after-events run once the operation is done, and an
-// exception from one leaves the new state in place.
+// exception from one leaves the new state in place, except afterInsert: a new
+// record whose defaults failed (onNewRecord or afterInsert threw) is dropped.
 //
 // Change notification (for data-bound controls): addObserver() returns a handle
 // that unregisters on destruction; see DatasetEvent for what is sent and when.
@@ -167,7 +168,7 @@ class Dataset {
   Handler beforeInsert, afterInsert, beforeEdit, afterEdit;
   Handler beforePost, afterPost, beforeCancel, afterCancel;
   Handler beforeDelete, afterDelete;
-  Handler onNewRecord;   // defaults of a new record; a throw drops the record
+  Handler onNewRecord;   // defaults of a new record (not counted as the user's input); a throw drops the record
   Handler onCalcFields;  // fills the calculated fields of the record being read
 
  private:
@@ -204,6 +205,7 @@ class Dataset {
   void calculateAll();
   void scrollTo(std::size_t index, bool atBof, bool atEof);
   void startInsert(bool atEnd);
+  void dropNewRecord();
   void beginEdit();
   void endEdit();
   void setState(DatasetState state);

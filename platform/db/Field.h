@@ -69,7 +69,8 @@ class Field {
   bool visible = true;
   [[nodiscard]] const std::string& label() const { return displayLabel.empty() ? name_ : displayLabel; }
 
-  // The current record's value; null without a current record.
+  // The current record's value; null without a current record. The reference
+  // lasts until the dataset's records change: copy it to keep it.
   [[nodiscard]] const Value& value() const;
   [[nodiscard]] const Value& oldValue() const;
   [[nodiscard]] bool isNull() const { return value().isNull(); }

@@ -134,11 +134,18 @@ TEST_F(DatasetTest, InsertThenCancelLeavesNoRecordBehind) {
   EXPECT_EQ(ds.fieldByName("ID").asInteger(), 2);  // back on the record that was current
   EXPECT_FALSE(ds.updatesPending());
 
-  ds.onNewRecord = [](Dataset&) { throw Abort(); };
-  EXPECT_THROW(ds.append(), Abort);
-  EXPECT_EQ(ds.state(), DatasetState::Browse);
-  EXPECT_EQ(ds.recordCount(), 3u);
-  EXPECT_EQ(ds.fieldByName("ID").asInteger(), 2);
+  // Defaults that fail (a sequence that does not exist, say) leave no record to post later.
+  for (Dataset::Handler Dataset::*defaults : {&Dataset::onNewRecord, &Dataset::afterInsert}) {
+    ds.*defaults = [](Dataset& d) {
+      d.fieldByName("VALOR").setValue(1);
+      throw DbError("Sequence SQ_ITEM não existe!");
+    };
+    EXPECT_THROW(ds.append(), DbError);
+    EXPECT_EQ(ds.state(), DatasetState::Browse);
+    EXPECT_EQ(ds.recordCount(), 3u);
+    EXPECT_EQ(ds.fieldByName("ID").asInteger(), 2);
+    ds.*defaults = nullptr;
+  }
 }
 
 TEST_F(DatasetTest, MovingAwayPostsTypedInputAndDropsAnUntouchedNewRecord) {
