@@ -1,0 +1,20 @@
+// The schema scripts and reference tables compiled into the library
+// (generated from platform/erp/schema/*.sql and platform/erp/reference/*.csv).
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace apuracao::erp {
+
+struct EmbeddedFile {
+  std::string_view name;     // file name, e.g. "40_entries.sql"
+  std::string_view content;  // the file's text
+};
+
+// Schema scripts in the order they run (by file name).
+std::span<const EmbeddedFile> schemaScripts();
+// Reference tables (CSV), by file name.
+std::span<const EmbeddedFile> referenceTables();
+
+}  // namespace apuracao::erp

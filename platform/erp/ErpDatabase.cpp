@@ -1,0 +1,149 @@
+#include "platform/erp/ErpDatabase.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/erp/EmbeddedFiles.h"
+#include "platform/erp/reference/ReferenceData.h"
+#include "platform/erp/server/ServerSide.h"
+
+namespace apuracao::erp {
+namespace {
+
+// Steps from each earlier schema version to the next; empty while version 1 is the only one.
+constexpr std::array<SchemaUpgrade, 0> kUpgrades{};
+
+void recordVersion(db::Connection& connection, int version) {
+  db::Query stamp(connection,
+                  "INSERT INTO ERP_VERSAO_ESQUEMA (ID, VERSAO, DATA_ATUALIZACAO) VALUES (1, :versao, :agora)"
+                  " ON CONFLICT (ID) DO UPDATE SET VERSAO = excluded.VERSAO, DATA_ATUALIZACAO = excluded.DATA_ATUALIZACAO");
+  stamp.setParam("versao", version);
+  stamp.setParam("agora", db::DateTime::now());
+  stamp.execute();
+}
+
+bool hasTable(db::Connection& connection, std::string_view name) {
+  db::Query query(connection, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = :name");
+  query.setParam("name", std::string(name));
+  return query.scalar().asInt() > 0;
+}
+
+// Runs `work` in a transaction of its own, rolled back when it fails.
+template <class Work>
+void inTransaction(db::Connection& connection, Work&& work) {
+  connection.startTransaction();
+  try {
+    work();
+    connection.commit();
+  } catch (...) {
+    if (connection.inTransaction()) connection.rollback();
+    throw;
+  }
+}
+
+void removeQuietly(const std::filesystem::path& path) {
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
+}
+
+}  // namespace
+
+void initializeSchema(db::Connection& connection) {
+  inTransaction(connection, [&] {
+    for (const EmbeddedFile& script : schemaScripts()) {
+      try {
+        connection.execute(script.content);
+      } catch (const db::DbError& error) {
+        throw db::DbError(std::string(script.name) + ": " + error.what(), error.engineCode());
+      }
+    }
+    loadReferenceData(connection);
+    recordVersion(connection, kSchemaVersion);
+  });
+}
+
+int schemaVersion(db::Connection& connection) {
+  if (!hasTable(connection, "ERP_VERSAO_ESQUEMA")) return 0;
+  db::Query query(connection, "SELECT VERSAO FROM ERP_VERSAO_ESQUEMA WHERE ID = 1");
+  const db::Value version = query.scalar();
+  return version.isNull() ? 0 : static_cast<int>(version.asInt());
+}
+
+void upgradeSchema(db::Connection& connection, std::span<const SchemaUpgrade> steps, int target) {
+  const int current = schemaVersion(connection);
+  if (current == 0) throw SchemaVersionError("the database has no ERP schema version; it is not an ERP database");
+  if (current > target)
+    throw SchemaVersionError("the database has schema version " + std::to_string(current) +
+                             ", newer than version " + std::to_string(target) +
+                             " that this program knows; use a newer program");
+  if (current == target) return;
+  inTransaction(connection, [&] {
+    for (int version = current; version < target; ++version) {
+      const SchemaUpgrade* step = nullptr;
+      for (const SchemaUpgrade& candidate : steps)
+        if (candidate.from == version) step = &candidate;
+      if (step == nullptr)
+        throw SchemaVersionError("no upgrade from schema version " + std::to_string(version) + " to " +
+                                 std::to_string(version + 1));
+      connection.execute(step->script);
+    }
+    recordVersion(connection, target);
+  });
+}
+
+db::Connection createMemoryDatabase() {
+  db::Connection connection = db::Connection::openMemory();
+  installServerSide(connection);
+  initializeSchema(connection);
+  return connection;
+}
+
+db::Connection openDatabase(const std::string& path) {
+  db::Connection connection = db::Connection::openExisting(path);
+  installServerSide(connection);
+  try {
+    upgradeSchema(connection, kUpgrades, kSchemaVersion);
+  } catch (const SchemaVersionError& error) {
+    throw SchemaVersionError("\"" + path + "\": " + error.what());
+  }
+  return connection;
+}
+
+void createDatabaseFile(const std::string& path, const std::function<void(db::Connection&)>& fill) {
+  const std::filesystem::path target(path);
+  if (std::filesystem::exists(target)) throw db::DbError("\"" + path + "\" already exists; it is left as it is");
+  const std::filesystem::path working = target.string() + ".building-" + std::to_string(::getpid());
+  removeQuietly(working);
+  try {
+    {
+      db::Connection connection = db::Connection::open(working.string());
+      // The working file is thrown away on any failure, so the load need not be durable.
+      connection.execute("PRAGMA synchronous = OFF");
+      installServerSide(connection);
+      initializeSchema(connection);
+      if (fill) inTransaction(connection, [&] { fill(connection); });
+      connection.execute("PRAGMA synchronous = FULL; PRAGMA wal_checkpoint(TRUNCATE); PRAGMA optimize;");
+    }
+    // A hard link never replaces an existing name, unlike a rename: a file that
+    // appeared at the target meanwhile stays untouched.
+    std::error_code linkError;
+    std::filesystem::create_hard_link(working, target, linkError);
+    if (linkError)
+      throw db::DbError("cannot create \"" + path + "\": " +
+                        (linkError == std::errc::file_exists ? std::string("the file already exists")
+                                                             : linkError.message()));
+    removeQuietly(working);
+  } catch (...) {
+    removeQuietly(working);
+    removeQuietly(working.string() + "-wal");
+    removeQuietly(working.string() + "-shm");
+    throw;
+  }
+}
+
+}  // namespace apuracao::erp

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/db/Query.h"
+#include "platform/erp/ErpDatabase.h"
+#include "platform/erp/demo/BrazilianDocuments.h"
+#include "platform/erp/demo/DemoCompany.h"
+#include "platform/erp/testing/ErpTestDatabase.h"
+#include "platform/erp/tests/ErpAssertions.h"
+
+namespace apuracao::erp {
+namespace {
+
+using tests::count;
+
+db::Connection demo(const DemoOptions& options) {
+  db::Connection db = testing::emptyErpDatabase();
+  db.startTransaction();
+  generateDemoCompany(db, options);
+  db.commit();
+  return db;
+}
+
+std::string fingerprint(db::Connection& db) {
+  db::Query query(db, "SELECT COUNT(*) || ':' || DSUM(VALOR) || ':' || DSUM(CODIGO_CONTA_CONTABIL * VALOR)"
+                      " FROM ITEM_LANCAMENTO_CONTABIL");
+  return query.scalar().asText();
+}
+
+TEST(DemoCompany, BooksBalanceAndTheClosingZeroesTheResult) {
+  db::Connection db = demo({.scale = 2, .seed = 11, .year = 2024, .entries = 3000});
+  EXPECT_GE(count(db, "SELECT COUNT(*) FROM LANCAMENTO_CONTABIL"), 3000);
+  EXPECT_EQ(tests::unbalancedEntries(db), 0);
+  EXPECT_EQ(tests::dailyBalanceMismatches(db), 0);
+  EXPECT_EQ(tests::resultAccountsNotZero(db), 0);
+  // The closing entries are dated 31 December and touch every result account with movement.
+  EXPECT_GT(count(db, "SELECT COUNT(*) FROM LANCAMENTO_CONTABIL WHERE ORIGEM = 9 AND DATA = '2024-12-31'"), 0);
+  EXPECT_EQ(count(db, "SELECT COUNT(*) FROM LANCAMENTO_CONTABIL WHERE ORIGEM = 9 AND DATA <> '2024-12-31'"), 0);
+  // Items on every branch: head office (null), both branches.
+  EXPECT_EQ(count(db, "SELECT COUNT(DISTINCT IFNULL(ID_FILIAL, 0)) FROM ITEM_LANCAMENTO_CONTABIL"), 3);
+}
+
+TEST(DemoCompany, HasTheCompanyStructureTheModuleExpects) {
+  db::Connection db = testing::erpDatabaseWithTinyCompany();
+  // Head office, two branches and an affiliated company.
+  EXPECT_EQ(count(db, "SELECT COUNT(*) FROM FILIAL WHERE CODIGO_EMPRESA = 1 AND COLIGADA = 0"), 2);
+  EXPECT_EQ(count(db, "SELECT COUNT(*) FROM FILIAL WHERE CODIGO_EMPRESA_FILIAL = 4 AND COLIGADA = 1"), 1);
+  // The head office's postal code leads to its city (the ECD and ECF opening records need both).
+  EXPECT_EQ(count(db, "SELECT COUNT(*) FROM EMPRESA e JOIN CEP c ON c.CEP = e.CEP"
+                      " JOIN CIDADE d ON d.ID_CIDADE = c.CODIGO_CIDADE WHERE e.CODIGO_EMPRESA = 1"),
+            1);
+  // Five levels, every analytic account mapped to an analytic referential account.
+  EXPECT_EQ(count(db, "SELECT MAX(NIVEL(CLASSIFICACAO)) FROM CONTA_CONTABIL"), 5);
+  EXPECT_EQ(count(db, "SELECT COUNT(DISTINCT GRUPO_CONTAS) FROM CONTA_CONTABIL"), 4);
+  EXPECT_EQ(count(db, "SELECT COUNT(*) FROM CONTA_CONTABIL c WHERE POSSUI_FILHOS(c.CODIGO_CONTA_CONTABIL) = 0"
+                      " AND NOT EXISTS (SELECT 1 FROM CONTA_CONTABIL_REFERENCIAL r"
+                      "  JOIN PLANO_CONTAS_REFERENCIAL p ON p.ID_PLANO_CONTAS_REFERENCIAL = r.ID_PLANO_CONTAS_REFERENCIAL"
+                      "  WHERE r.CODIGO_CONTA_CONTABIL = c.CODIGO_CONTA_CONTABIL AND p.TIPO = 'A')"),
+            0);
+  EXPECT_GT(count(db, "SELECT COUNT(*) FROM HISTORICO WHERE ENVIA_NUM_LANC_ECD = 1"), 0);
+  EXPECT_GT(count(db, "SELECT COUNT(*) FROM OBJETO_CUSTO"), 0);
+  EXPECT_EQ(count(db, "SELECT COUNT(*) FROM CONFIGURACAO_EXERCICIO c JOIN ENCERRAMENTO_EXERCICIO e"
+                      " ON e.ID_CONFIGURACAO_EXERCICIO = c.ID_CONFIGURACAO_EXERCICIO"
+                      " WHERE c.DATA_INICIO = '2024-01-01' AND e.DATA_BASE = '2024-12-31'"),
+            1);
+  // One closed assessment of the year, one open of the next.
+  EXPECT_EQ(count(db, "SELECT COUNT(*) FROM APURACAO_CONTABIL WHERE DATA_INICIAL = '2024-01-01'"
+                      " AND DATA_FECHAMENTO IS NOT NULL AND USUARIO_FECHAMENTO IS NOT NULL"),
+            1);
+  EXPECT_EQ(count(db, "SELECT COUNT(*) FROM APURACAO_CONTABIL WHERE DATA_INICIAL = '2025-01-01'"
+                      " AND DATA_FECHAMENTO IS NULL"),
+            1);
+  // The session's user has every right and sees every company; the next assessment gets key 3.
+  EXPECT_EQ(count(db, "SELECT COUNT(*) FROM EMPRESAS_PERMITIDAS"), 4);
+  EXPECT_EQ(count(db, "SELECT COUNT(*) FROM USUARIO_PERMISSAO WHERE USUARIO = USER()"
+                      " AND NO_INSERT = 0 AND NO_UPDATE = 0 AND NO_DELETE = 0"),
+            1);
+  EXPECT_EQ(count(db, "SELECT NEXTVAL('SQ_APURACAO_CONTABIL')"), 3);
+  EXPECT_EQ(tests::dailyBalanceMismatches(db), 0);
+}
+
+TEST(DemoCompany, SameSeedSameCompanyOtherSeedOtherEntries) {
+  const DemoOptions options{.scale = 1, .seed = 5, .year = 2024, .entries = 300};
+  db::Connection first = demo(options);
+  db::Connection again = demo(options);
+  DemoOptions other = options;
+  other.seed = 6;
+  db::Connection different = demo(other);
+  EXPECT_EQ(fingerprint(first), fingerprint(again));
+  EXPECT_NE(fingerprint(first), fingerprint(different));
+}
+
+TEST(DemoCompany, ScaleGrowsTheChart) {
+  const auto accounts = [](int scale) {
+    db::Connection db = demo({.scale = scale, .seed = 1, .year = 2024, .entries = 10});
+    return count(db, "SELECT COUNT(*) FROM CONTA_CONTABIL");
+  };
+  EXPECT_GT(accounts(3), accounts(1));
+}
+
+TEST(BrazilianDocuments, CheckDigitsOfKnownDocuments) {
+  EXPECT_EQ(cnpjWithCheckDigits("112223330001"), "11222333000181");
+  EXPECT_EQ(cnpjWithCheckDigits("114447770001"), "11444777000161");
+  EXPECT_EQ(cpfWithCheckDigits("529982247"), "52998224725");
+  EXPECT_EQ(cpfWithCheckDigits("111444777"), "11144477735");
+}
+
+}  // namespace
+}  // namespace apuracao::erp

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/erp/ErpDatabase.h"
+#include "platform/erp/testing/ErpTestDatabase.h"
+
+namespace apuracao::erp {
+namespace {
+
+class ErpDatabaseFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("erp-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string path(const char* name) const { return (dir_ / name).string(); }
+
+  std::filesystem::path dir_;
+};
+
+TEST_F(ErpDatabaseFile, CreatedFileOpensAtTheCurrentVersion) {
+  createDatabaseFile(path("erp.db"));
+  {
+    db::Connection db = openDatabase(path("erp.db"));
+    EXPECT_EQ(schemaVersion(db), kSchemaVersion);
+  }
+  // Nothing but the database itself is left behind.
+  int files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir_)) ++files;
+  EXPECT_EQ(files, 1);
+}
+
+TEST_F(ErpDatabaseFile, NeverOverwritesAnExistingFile) {
+  { std::ofstream(path("erp.db")) << "precious"; }
+  EXPECT_THROW(createDatabaseFile(path("erp.db")), db::DbError);
+  std::ifstream kept(path("erp.db"));
+  std::string content;
+  kept >> content;
+  EXPECT_EQ(content, "precious");
+}
+
+TEST_F(ErpDatabaseFile, AFailedFillLeavesNoFile) {
+  EXPECT_THROW(createDatabaseFile(path("erp.db"), [](db::Connection&) { throw db::DbError("disk full"); }),
+               db::DbError);
+  EXPECT_TRUE(std::filesystem::is_empty(dir_));
+}
+
+TEST_F(ErpDatabaseFile, RefusesANewerSchemaAndLeavesTheFileAlone) {
+  createDatabaseFile(path("erp.db"));
+  {
+    db::Connection raw = db::Connection::openExisting(path("erp.db"));
+    raw.execute("UPDATE ERP_VERSAO_ESQUEMA SET VERSAO = 99");
+  }
+  try {
+    openDatabase(path("erp.db"));
+    FAIL() << "a newer schema was accepted";
+  } catch (const SchemaVersionError& error) {
+    EXPECT_NE(std::string(error.what()).find("schema version 99, newer than version 1"), std::string::npos)
+        << error.what();
+  }
+  db::Connection raw = db::Connection::openExisting(path("erp.db"));
+  db::Query version(raw, "SELECT VERSAO FROM ERP_VERSAO_ESQUEMA");
+  EXPECT_EQ(version.scalar().asInt(), 99);
+}
+
+TEST_F(ErpDatabaseFile, RefusesAFileThatIsNoErpDatabase) {
+  { db::Connection other = db::Connection::open(path("other.db")); other.execute("CREATE TABLE T (X)"); }
+  EXPECT_THROW(openDatabase(path("other.db")), SchemaVersionError);
+  EXPECT_THROW(openDatabase(path("missing.db")), db::DbError);
+}
+
+TEST(ErpSchemaUpgrade, BringsAnOlderSchemaUpStepByStep) {
+  db::Connection db = testing::emptyErpDatabase();
+  db.execute("UPDATE ERP_VERSAO_ESQUEMA SET VERSAO = 1");
+  const SchemaUpgrade steps[] = {{2, "CREATE TABLE TERCEIRA (X)"}, {1, "CREATE TABLE SEGUNDA (X)"}};
+  upgradeSchema(db, steps, 3);
+  EXPECT_EQ(schemaVersion(db), 3);
+  db::Query tables(db, "SELECT COUNT(*) FROM sqlite_master WHERE name IN ('SEGUNDA', 'TERCEIRA')");
+  EXPECT_EQ(tables.scalar().asInt(), 2);
+}
+
+TEST(ErpSchemaUpgrade, AMissingStepChangesNothing) {
+  db::Connection db = testing::emptyErpDatabase();
+  const SchemaUpgrade steps[] = {{1, "CREATE TABLE SEGUNDA (X)"}};
+  EXPECT_THROW(upgradeSchema(db, steps, 3), SchemaVersionError);
+  EXPECT_EQ(schemaVersion(db), 1);
+  db::Query tables(db, "SELECT COUNT(*) FROM sqlite_master WHERE name = 'SEGUNDA'");
+  EXPECT_EQ(tables.scalar().asInt(), 0);
+}
+
+}  // namespace
+}  // namespace apuracao::erp
