@@ -45,7 +45,7 @@ struct EntryForm : ui::Form {
   ui::ToolButton* bNovo;
 };
 
-struct Fixture : ::testing::Test {
+struct FocusAndKeys : ::testing::Test {
   ui::ScriptedHost host;
   ui::Application app{host, "Teste"};
   std::vector<std::string> log;
@@ -58,7 +58,7 @@ struct Fixture : ::testing::Test {
 
 }  // namespace
 
-TEST_F(Fixture, FocusMovesWithExitBeforeEnterThroughContainers) {
+TEST_F(FocusAndKeys, FocusMovesWithExitBeforeEnterThroughContainers) {
   auto& f = app.create<EntryForm>("F_Entry");
   for (ui::Control* c : {static_cast<ui::Control*>(f.group), static_cast<ui::Control*>(f.edtNome),
                          static_cast<ui::Control*>(f.edtCodigo), static_cast<ui::Control*>(f.memo),
@@ -84,7 +84,7 @@ TEST_F(Fixture, FocusMovesWithExitBeforeEnterThroughContainers) {
   EXPECT_EQ(log, (std::vector<std::string>{"exit Memo1", "enter Memo1"}));
 }
 
-TEST_F(Fixture, ClicksReachOnlyEnabledVisibleReachableControls) {
+TEST_F(FocusAndKeys, ClicksReachOnlyEnabledVisibleReachableControls) {
   auto& f = app.create<EntryForm>("F_Entry");
   int grava = 0;
   int novo = 0;
@@ -113,7 +113,7 @@ TEST_F(Fixture, ClicksReachOnlyEnabledVisibleReachableControls) {
   EXPECT_EQ(novo, 1);
 }
 
-TEST_F(Fixture, KeyPreviewShortcutsAndEnterMovement) {
+TEST_F(FocusAndKeys, KeyPreviewShortcutsAndEnterMovement) {
   auto& f = app.create<EntryForm>("F_Entry");
   auto& menu = f.create<ui::MainMenu>("MainMenu1");
   f.setMenu(&menu);
