@@ -21,7 +21,8 @@
 // discards them on purpose.
 //
 // Statement parameters: ":NAME" takes the record's current value of field NAME,
-// ":OLD_NAME" its old value (as fetched; null for an inserted record), any other
+// ":OLD_NAME" its old value (as fetched or as after the last commitUpdates();
+// null for an inserted record), any other
 // name the dataset parameter of that name. Each statement must change exactly one
 // row (unless requireOneRowPerUpdate is off): a modify or delete that finds no row
 // means someone else changed or removed it, and the save must not report success.

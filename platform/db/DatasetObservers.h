@@ -9,19 +9,22 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace apuracao::db {
 
 class Field;
 
+// Field is null except for FieldChanged.
 enum class DatasetEvent {
-  Opened,        // the dataset was opened: fields and rows are new
-  Closed,        // the dataset was closed: fields hold no values
-  Scrolled,      // another record became the current one
-  FieldChanged,  // the field passed along got a new value in the current record
-  StateChanged,  // browse/edit/insert changed (post, cancel, edit, insert)
-  DataChanged,   // rows were added, removed or reloaded: read everything again
+  Opened,        // open(), openEmpty(): fields and rows are new (a field may be another object)
+  Closed,        // close(): fields hold no values
+  Scrolled,      // another record became the current one by navigation or locate()
+  FieldChanged,  // the field got a new value in the current record (also calculated fields while editing)
+  StateChanged,  // browse/edit/insert changed (edit, post, cancel): read the current record again
+  DataChanged,   // records were added, removed, restored or reloaded (insert, delete, cancel of an
+                 // insert, cancelUpdates, refresh, enableControls): read everything again
 };
 
 using DatasetObserver = std::function<void(DatasetEvent event, const Field* field)>;

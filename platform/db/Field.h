@@ -18,6 +18,7 @@
 // large-object or memo editor needs to tell a changed content).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>

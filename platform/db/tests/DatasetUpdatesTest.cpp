@@ -121,11 +121,12 @@ TEST_F(DatasetUpdatesTest, DeleteThenApplyRemovesTheStoredRow) {
   EXPECT_EQ(ds.fieldByName("ID").asInteger(), 3);
   EXPECT_TRUE(ds.updatesPending());
   EXPECT_EQ(items.rows(), kStored);
+  ds.appendRecord({5, "Lápis"});  // reuses the deleted name: deletions go first
   ds.applyUpdates();
   ds.commitUpdates();
-  EXPECT_EQ(items.rows(), "1|Caneta|2.5|2024-03-31|azul;3|Borracha|~|~|");
-  ds.cancelUpdates();  // the deletion is no longer local
-  EXPECT_EQ(ds.recordCount(), 2u);
+  EXPECT_EQ(items.rows(), "1|Caneta|2.5|2024-03-31|azul;3|Borracha|~|~|;5|Lápis|~|~|~");
+  ds.cancelUpdates();  // the changes are no longer local
+  EXPECT_EQ(ds.recordCount(), 3u);
 }
 
 TEST_F(DatasetUpdatesTest, CancelUpdatesRestoresWhatWasFetched) {
