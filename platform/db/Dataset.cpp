@@ -169,6 +169,7 @@ std::vector<Dataset::Record> Dataset::fetch(bool rebuildFields) {
 void Dataset::adopt(std::vector<Record> records) {
   rows_ = std::move(records);
   deleted_.clear();
+  for (auto& record : rows_) record.original = record.values;  // also when a calculation below throws
   calculateAll();
   for (auto& record : rows_) record.original = record.values;
 }

@@ -137,6 +137,8 @@ TEST_F(FieldTest, DisplayTextAppliesTheDisplayFormat) {
       {"VALOR", "", Decimal::fromText("1234.5"), "1234,5"},
       {"VALOR", "#,##0.00", Decimal::fromText("1234567.891"), "1.234.567,89"},
       {"VALOR", "#,##0.00", Decimal::fromText("-1234.5"), "-1.234,50"},
+      {"VALOR", ",0.00", Decimal::fromText("1234.5"), "1.234,50"},
+      {"VALOR", "##,###,##0.0000", Decimal::fromText("12.5"), "12,5000"},
       {"VALOR", "#,##0.00", Decimal::fromText("0.004"), "0,00"},
       {"VALOR", "#,##0.00", Decimal::fromText("-0.004"), "0,00"},
       {"VALOR", "0.##", Decimal::fromText("2.5"), "2,5"},
