@@ -1,0 +1,30 @@
+#include "host/cli/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+
+#include <exception>
+#include <ostream>
+#include <vector>
+
+namespace apuracao::cli {
+
+int runCommandLine(std::span<const std::string> arguments, Output output) {
+  CLI::App app("Accounting and tax assessment: ERP database, assessments and SPED files", "apuracao");
+  app.require_subcommand(1);
+  addInitDbCommand(app, output);
+  addListCommand(app, output);
+
+  // CLI11 parses the arguments after the program name, last one first.
+  std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+  try {
+    app.parse(reversed);
+  } catch (const CLI::ParseError& error) {
+    return app.exit(error, output.out, output.err);
+  } catch (const std::exception& error) {
+    output.err << "apuracao: " << error.what() << '\n';
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace apuracao::cli

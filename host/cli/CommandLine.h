@@ -1,0 +1,29 @@
+// The `apuracao` command line: one subcommand per file (InitDbCommand,
+// ListCommand, ...), each registering itself on the application. Output goes
+// to the given streams so that tests can run commands in-process.
+#pragma once
+
+#include <iosfwd>
+#include <span>
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace apuracao::cli {
+
+// Streams a command writes to.
+struct Output {
+  std::ostream& out;
+  std::ostream& err;
+};
+
+// Runs the command line; returns the process exit code (0 success, 1 failure, CLI11's code for bad usage).
+int runCommandLine(std::span<const std::string> arguments, Output output);
+
+// Registration of each subcommand; the callback writes to `output` and throws on failure.
+void addInitDbCommand(CLI::App& app, Output output);
+void addListCommand(CLI::App& app, Output output);
+
+}  // namespace apuracao::cli
