@@ -122,12 +122,13 @@ void createDatabaseFile(const std::string& path, const std::function<void(db::Co
   try {
     {
       db::Connection connection = db::Connection::open(working.string());
-      // The working file is thrown away on any failure, so the load need not be durable.
-      connection.execute("PRAGMA synchronous = OFF");
+      // The working file is thrown away on any failure, so the load needs neither a
+      // durable nor an on-disk journal; a large cache keeps the balance index in memory.
+      connection.execute("PRAGMA journal_mode = MEMORY; PRAGMA synchronous = OFF; PRAGMA cache_size = -262144;");
       installServerSide(connection);
       initializeSchema(connection);
       if (fill) inTransaction(connection, [&] { fill(connection); });
-      connection.execute("PRAGMA synchronous = FULL; PRAGMA wal_checkpoint(TRUNCATE); PRAGMA optimize;");
+      connection.execute("PRAGMA optimize; PRAGMA synchronous = FULL; PRAGMA journal_mode = WAL;");
     }
     // A hard link never replaces an existing name, unlike a rename: a file that
     // appeared at the target meanwhile stays untouched.
