@@ -26,11 +26,11 @@ CheckBox::CheckBox(Component& owner, std::string name, std::string caption) : Wi
   setCaption(std::move(caption));
 }
 
-void CheckBox::setChecked(bool checked) {
+void CheckBox::assignChecked(bool checked, bool runClick) {
   if (checked == checked_) return;
   checked_ = checked;
   notify(Change::Checked);
-  Control::click();
+  if (runClick) Control::click();
 }
 
 void CheckBox::click() {

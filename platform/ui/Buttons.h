@@ -52,8 +52,11 @@ class CheckBox : public WinControl {
  public:
   CheckBox(Component& owner, std::string name, std::string caption = {});
   [[nodiscard]] bool checked() const { return checked_; }
-  virtual void setChecked(bool checked);
+  void setChecked(bool checked) { assignChecked(checked, true); }
   void click() override;  // toggles (read-only boxes stay as they are)
+
+ protected:
+  void assignChecked(bool checked, bool runClick);
 
  private:
   bool checked_ = false;
