@@ -6,20 +6,34 @@ using apuracao::erp::testing::ServerSideTest;
 namespace {
 
 // Chart 1 > 1.01 > 1.01.02 and 2; daily balances of 1.01.02 at the head office
-// (ID_FILIAL 0) and at branch 5; one entry with a debit against two credits.
+// (ID_FILIAL 0) and at branch 5 in 2024; one entry of 2030 with a debit against
+// two credits; 1.01.02 mapped to one referential account until 2018 and
+// another from 2019.
 class AccountFunctionsTest : public ServerSideTest {
  protected:
   void SetUp() override {
     ServerSideTest::SetUp();
     connection.execute(R"sql(
-      INSERT INTO CONTA_CONTABIL VALUES (1, 1, 1, '1', NULL), (2, 1, 2, '1.01', 1), (3, 1, 3, '1.01.02', 2),
-                                        (4, 1, 4, '2', NULL);
-      INSERT INTO SALDO_CONTA VALUES (3, '2024-01-10', 0, 100.10, 0), (3, '2024-01-31', 0, 0, 30.05),
-                                     (3, '2024-01-31', 5, 50, 0), (3, '2024-02-01', 0, 1000, 0);
-      INSERT INTO PLANO_CONTAS_REFERENCIAL VALUES (10, '1.01', '2014-01-01', '2018-12-31'),
-                                                  (11, '1.01', '2019-01-01', NULL);
-      INSERT INTO CONTA_CONTABIL_REFERENCIAL VALUES (1, 3, 10, NULL, 2018), (2, 3, 11, 2019, NULL);
-      INSERT INTO ITEM_LANCAMENTO_CONTABIL VALUES (1, 100, 3, 'D', 100), (2, 100, 4, 'C', 60), (3, 100, 2, 'C', 40);
+      INSERT INTO EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Matriz');
+      INSERT INTO CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, CLASSIFICACAO, DESCRICAO,
+                                  SEQUENCIAL_PAI, GRUPO_CONTAS)
+      VALUES (1, 1, 1, '1', 'Ativo', NULL, 1), (2, 1, 2, '1.01', 'Circulante', 1, 1),
+             (3, 1, 3, '1.01.02', 'Caixa', 2, 1), (4, 1, 4, '2', 'Passivo', NULL, 2);
+      INSERT INTO SALDO_CONTA (CODIGO_CONTA_CONTABIL, DATA, ID_FILIAL, TOTAL_DEBITO, TOTAL_CREDITO)
+      VALUES (3, '2024-01-10', 0, 100.10, 0), (3, '2024-01-31', 0, 0, 30.05), (3, '2024-01-31', 5, 50, 0),
+             (3, '2024-02-01', 0, 1000, 0);
+      INSERT INTO PLANO_CONTAS_REFERENCIAL (ID_PLANO_CONTAS_REFERENCIAL, CODIGO, DESCRICAO, TIPO, NIVEL, TABELA,
+                                            CODIGO_PLANO_REFERENCIAL, COD_INSTITUICAO_RESPONSAVEL,
+                                            DATA_INICIO_VALIDADE, DATA_FIM_VALIDADE)
+      VALUES (900010, '9.01', 'Antiga', 'A', 2, 'L100A', 99, '10', '2014-01-01', '2018-12-31'),
+             (900011, '9.01', 'Atual', 'A', 2, 'L100A', 99, '10', '2019-01-01', NULL);
+      INSERT INTO CONTA_CONTABIL_REFERENCIAL (ID_CONTA_CONTABIL_REFERENCIAL, CODIGO_CONTA_CONTABIL,
+                                              ID_PLANO_CONTAS_REFERENCIAL, ANO_INICIO, ANO_FIM)
+      VALUES (1, 3, 900010, NULL, 2018), (2, 3, 900011, 2019, NULL);
+      INSERT INTO LANCAMENTO_CONTABIL (ID_LANCAMENTO_CONTABIL, CODIGO_EMPRESA, DATA) VALUES (100, 1, '2030-06-30');
+      INSERT INTO ITEM_LANCAMENTO_CONTABIL (ID_ITEM_LANCAMENTO, ID_LANCAMENTO_CONTABIL, CODIGO_CONTA_CONTABIL,
+                                            TIPO, VALOR)
+      VALUES (1, 100, 3, 'D', 100), (2, 100, 4, 'C', 60), (3, 100, 2, 'C', 40);
     )sql");
   }
 
@@ -64,8 +78,8 @@ TEST_F(AccountFunctionsTest, LedgerBalanceSumsTheBranchesOfValueList1) {
 }
 
 TEST_F(AccountFunctionsTest, ReferentialAccountInForceAtTheDate) {
-  EXPECT_EQ(sql("SELECT PLANO_CONTABIL_REFERENCIAL(3, '2017-06-30')"), db::Value(10));
-  EXPECT_EQ(sql("SELECT PLANO_CONTABIL_REFERENCIAL(3, '2024-01-01')"), db::Value(11));
+  EXPECT_EQ(sql("SELECT PLANO_CONTABIL_REFERENCIAL(3, '2017-06-30')"), db::Value(900010));
+  EXPECT_EQ(sql("SELECT PLANO_CONTABIL_REFERENCIAL(3, '2024-01-01')"), db::Value(900011));
   EXPECT_TRUE(sql("SELECT PLANO_CONTABIL_REFERENCIAL(2, '2024-01-01')").isNull());
 }
 
@@ -75,17 +89,11 @@ TEST_F(AccountFunctionsTest, CounterpartsAreTheAccountsOnTheOtherSide) {
   EXPECT_TRUE(sql("SELECT CONTRA_PARTIDA(100, 9)").isNull());
 }
 
+// Against the published versions of the reference data.
 TEST_F(ServerSideTest, LayoutVersionByDateAndSpecialSituation) {
-  connection.execute(R"sql(
-    INSERT INTO VERSAO_LEIAUTE_SPED VALUES ('ECD', 'N', '2019-01-01', '2019-12-31', '8.00'),
-                                           ('ECD', 'N', '2020-01-01', NULL, '9.00'),
-                                           ('ECF', 'N', '2024-01-01', '2024-12-31', '0011'),
-                                           ('ECF', 'S', '2025-01-01', '2025-12-31', '0011'),
-                                           ('ECF', 'N', '2025-01-01', NULL, '0012');
-  )sql");
   db::Query ecd(connection, "SELECT BuscaVersaoECD(:data_inicial) versao FROM DUAL");
   const std::pair<db::Date, db::Value> ecdCases[] = {
-      {db::Date(2019, 7, 1), "8.00"}, {db::Date(2023, 1, 1), "9.00"}, {db::Date(2010, 1, 1), nullptr}};
+      {db::Date(2019, 7, 1), "8.00"}, {db::Date(2023, 1, 1), "9.00"}, {db::Date(2005, 1, 1), nullptr}};
   for (const auto& [date, expected] : ecdCases) {
     ecd.setParam("data_inicial", date);
     EXPECT_EQ(ecd.scalar(), expected) << date.iso();

@@ -33,21 +33,24 @@ class ErrorMessageTest : public ServerSideTest {
 };
 
 TEST_F(ErrorMessageTest, ConstraintFailuresBecomePortugueseTexts) {
-  connection.execute("INSERT INTO EMPRESA VALUES (1, 'Matriz', NULL)");
-  connection.execute("INSERT INTO FILIAL VALUES (1, 1, 1, 0)");
+  const std::string company = "INSERT INTO EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES ";
+  const std::string branch =
+      "INSERT INTO FILIAL (ID_FILIAL, CODIGO_EMPRESA, CODIGO_EMPRESA_FILIAL, CODIGO_FILIAL) VALUES ";
+  connection.execute(company + "(1, 'Matriz')");
+  connection.execute(branch + "(1, 1, 1, 1)");
 
-  const std::string duplicate = userText(failureOf("INSERT INTO EMPRESA VALUES (1, 'Outra', NULL)"));
+  const std::string duplicate = userText(failureOf(company + "(1, 'Outra')"));
   EXPECT_TRUE(has(duplicate, "Registro já cadastrado")) << duplicate;
   EXPECT_TRUE(has(duplicate, "EMPRESA.CODIGO_EMPRESA")) << duplicate;
 
-  const std::string missingParent = userText(failureOf("INSERT INTO FILIAL VALUES (2, 99, 1, 0)"));
+  const std::string missingParent = userText(failureOf(branch + "(2, 99, 1, 2)"));
   const std::string childExists = userText(failureOf("DELETE FROM EMPRESA WHERE CODIGO_EMPRESA = 1"));
   for (const auto& text : {missingParent, childExists}) EXPECT_TRUE(has(text, "Operação não permitida")) << text;
 
   const std::string notNull = userText(failureOf("INSERT INTO EMPRESA (CODIGO_EMPRESA) VALUES (2)"));
   EXPECT_TRUE(has(notNull, "o campo EMPRESA.RAZAO_SOCIAL deve ser informado")) << notNull;
 
-  const std::string check = userText(failureOf("INSERT INTO FILIAL VALUES (0, 1, 1, 0)"));
+  const std::string check = userText(failureOf(branch + "(0, 1, 1, 3)"));
   EXPECT_TRUE(has(check, "Valor inválido")) << check;
 }
 

@@ -1,6 +1,8 @@
 #include <filesystem>
 
 #include "platform/db/DbError.h"
+#include "platform/erp/ErpDatabase.h"
+#include "platform/erp/server/ServerSide.h"
 #include "platform/erp/server/tests/ServerFixture.h"
 
 using namespace apuracao;
@@ -29,9 +31,9 @@ TEST(ServerSession, BelongsToTheConnection) {
   const auto path = std::filesystem::temp_directory_path() / "server_session_test.db";
   std::filesystem::remove(path);
   {
-    auto first = erp::testing::openErpDatabase(path.string());
-    auto second = db::Connection::open(path.string());
-    erp::installServerSide(second);
+    erp::createDatabaseFile(path.string());
+    auto first = erp::openDatabase(path.string());
+    auto second = erp::openDatabase(path.string());
     first.call("PKG_KORVA.SET_EMPRESA", {1});
     second.call("PKG_KORVA.SET_EMPRESA", {2});
     first.execute("INSERT INTO CLAUSULA_IN (CHAVE, NUMERO) VALUES (3, 1)");
@@ -80,7 +82,7 @@ TEST_F(ServerSideTest, ServerClockCanBeFixedOrMoved) {
 }
 
 TEST_F(ServerSideTest, SequencesAdvanceAndAnUnknownOneIsNamed) {
-  connection.execute("INSERT INTO SEQUENCIA (NOME, ULTIMO_VALOR) VALUES ('SQ_APURACAO_CONTABIL', 41)");
+  connection.execute("UPDATE SEQUENCIA SET ULTIMO_VALOR = 41 WHERE NOME = 'SQ_APURACAO_CONTABIL'");
   EXPECT_EQ(sql("SELECT NEXTVAL('KORVA_FIS.SQ_APURACAO_CONTABIL') FROM DUAL"), db::Value(42));
   EXPECT_EQ(sql("SELECT NEXTVAL(' sq_apuracao_contabil ') FROM DUAL"), db::Value(43));
   try {
