@@ -5,9 +5,9 @@
 
 #include "data/DataModuleLibrary.h"
 #include "data/SessionQueries.h"
-#include "data/tests/SessionFixture.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/erp/ErpDatabase.h"
 
 using namespace apuracao;
 using namespace apuracao::data;
@@ -24,9 +24,10 @@ class DataModuleTest : public ::testing::Test {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     path = (folder / "erp.db").string();
-    auto creating = db::Connection::open(path);
-    data::testing::createSession(creating);
-    creating.execute("INSERT INTO USUARIO_PERMISSAO (USUARIO) VALUES ('ANA')");
+    erp::createDatabaseFile(path, [](db::Connection& c) {
+      c.execute("INSERT INTO EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Matriz'), (5, 'Outra')");
+      c.execute("INSERT INTO USUARIO_PERMISSAO (USUARIO) VALUES ('ANA')");
+    });
   }
   void TearDown() override { std::filesystem::remove_all(folder); }
 
@@ -70,8 +71,7 @@ TEST_F(DataModuleTest, AUserWithoutAccessIsRefusedAndNothingStaysOpen) {
 }
 
 TEST_F(DataModuleTest, AttachingToTheHostSessionKeepsItsStateAndLeavesItOpen) {
-  auto host = db::Connection::open(path);
-  erp::installServerSide(host);
+  auto host = erp::openDatabase(path);
   host.call("KORVA.PKG_KORVA.SET_EMPRESA", {9});
 
   TDataModule_Library module;

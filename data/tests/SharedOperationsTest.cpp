@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "data/CompanyQueries.h"
 #include "data/SessionQueries.h"
 #include "data/ValueList.h"
 #include "data/ValueLookup.h"
-#include "data/tests/SessionFixture.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/erp/testing/ErpTestDatabase.h"
 
 using namespace apuracao;
 using namespace apuracao::data;
@@ -17,10 +19,10 @@ class SharedOperationsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     session.execute(R"sql(
-      INSERT INTO EMPRESA VALUES (1, 'Indústria Água Clara Ltda', X'89504E47', '2020-05-04'),
-                                 (2, 'Filial Norte', NULL, NULL), (3, 'Coligada Sul', X'', NULL);
-      INSERT INTO FILIAL VALUES (1, 1, 2, 0);
-      INSERT INTO SEQUENCIA (NOME) VALUES ('SQ_APURACAO_CONTABIL');
+      INSERT INTO EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, LOGOTIPO, DATA_REGISTRO)
+      VALUES (1, 'Indústria Água Clara Ltda', X'89504E47', '2020-05-04'), (2, 'Filial Norte', NULL, NULL),
+             (3, 'Coligada Sul', X'', NULL);
+      INSERT INTO FILIAL (ID_FILIAL, CODIGO_EMPRESA, CODIGO_EMPRESA_FILIAL, CODIGO_FILIAL) VALUES (1, 1, 2, 1);
     )sql");
   }
 
@@ -35,7 +37,7 @@ class SharedOperationsTest : public ::testing::Test {
     return "(no failure)";
   }
 
-  db::Connection session = data::testing::sessionDatabase();
+  db::Connection session = erp::testing::emptyErpDatabase();
 };
 
 }  // namespace
@@ -81,10 +83,11 @@ TEST_F(SharedOperationsTest, SessionUserCompanyAndServerTime) {
 TEST_F(SharedOperationsTest, NextSequenceValueWithTheNameTrimmed) {
   EXPECT_EQ(ProximoSequencial(session, "  KORVA_FIS.SQ_APURACAO_CONTABIL  "), 1);
   EXPECT_EQ(ProximoSequencial(session, "SQ_APURACAO_CONTABIL"), 2);
+  const db::Value sequences = sql("SELECT COUNT(*) FROM SEQUENCIA");
   EXPECT_EQ(failure([&] { ProximoSequencial(session, "  SQ_NAO_EXISTE "); }), "Sequence SQ_NAO_EXISTE não existe!");
   EXPECT_EQ(failure([&] { ProximoSequencial(session, " SQ_X FROM DUAL; DELETE FROM SEQUENCIA -- "); }),
             "Sequence SQ_X FROM DUAL; DELETE FROM SEQUENCIA -- não existe!");
-  EXPECT_EQ(sql("SELECT COUNT(*) FROM SEQUENCIA"), db::Value(1));
+  EXPECT_EQ(sql("SELECT COUNT(*) FROM SEQUENCIA"), sequences);
 }
 
 TEST_F(SharedOperationsTest, ValueListTakesEachTypeInItsColumn) {
