@@ -37,14 +37,14 @@ struct Company {
 };
 
 constexpr Company kCompanies[] = {
-    {kHeadOffice, "Metalurgica Serra Azul Industria e Comercio Ltda", "Serra Azul", "112223330001", "110042490114",
-     "Avenida Paulista", "1578", "Bela Vista", "Sao Paulo", "SP", "01310-200", 3550308},
-    {kBranchCuritiba, "Metalurgica Serra Azul Industria e Comercio Ltda - Filial Curitiba", "Serra Azul Curitiba",
+    {kHeadOffice, "Metalúrgica Serra Azul Indústria e Comércio Ltda", "Serra Azul", "112223330001", "110042490114",
+     "Avenida Paulista", "1578", "Bela Vista", "São Paulo", "SP", "01310-200", 3550308},
+    {kBranchCuritiba, "Metalúrgica Serra Azul Indústria e Comércio Ltda - Filial Curitiba", "Serra Azul Curitiba",
      "112223330002", "9012345678", "Rua XV de Novembro", "700", "Centro", "Curitiba", "PR", "80020-310", 4106902},
-    {kBranchBeloHorizonte, "Metalurgica Serra Azul Industria e Comercio Ltda - Filial Belo Horizonte",
+    {kBranchBeloHorizonte, "Metalúrgica Serra Azul Indústria e Comércio Ltda - Filial Belo Horizonte",
      "Serra Azul BH", "112223330003", "0623456780123", "Avenida Afonso Pena", "1212", "Centro", "Belo Horizonte", "MG",
      "30130-005", 3106200},
-    {kAffiliate, "Serra Azul Logistica e Transportes Ltda", "Serra Azul Log", "445556660001", "87654321",
+    {kAffiliate, "Serra Azul Logística e Transportes Ltda", "Serra Azul Log", "445556660001", "87654321",
      "Avenida Rio Branco", "156", "Centro", "Rio de Janeiro", "RJ", "20040-901", 3304557},
 };
 
@@ -107,19 +107,19 @@ DemoHistories insertHistories(db::Connection& c) {
   };
   const History histories[] = {
       {&DemoHistories::opening, "Saldos de abertura", 0},
-      {&DemoHistories::sale, "Venda de mercadorias e servicos conforme nota fiscal", 1},
+      {&DemoHistories::sale, "Venda de mercadorias e serviços conforme nota fiscal", 1},
       {&DemoHistories::receipt, "Recebimento de duplicata", 1},
-      {&DemoHistories::purchase, "Compra de materias-primas conforme nota fiscal", 0},
+      {&DemoHistories::purchase, "Compra de matérias-primas conforme nota fiscal", 0},
       {&DemoHistories::payment, "Pagamento a fornecedor", 0},
-      {&DemoHistories::production, "Transferencia para produtos acabados", 0},
+      {&DemoHistories::production, "Transferência para produtos acabados", 0},
       {&DemoHistories::costOfSales, "Custo dos produtos vendidos", 0},
       {&DemoHistories::expense, "Pagamento de despesa", 1},
       {&DemoHistories::payroll, "Folha de pagamento", 0},
-      {&DemoHistories::taxes, "Apuracao e recolhimento de tributos", 0},
-      {&DemoHistories::depreciation, "Depreciacao do imobilizado", 0},
+      {&DemoHistories::taxes, "Apuração e recolhimento de tributos", 0},
+      {&DemoHistories::depreciation, "Depreciação do imobilizado", 0},
       {&DemoHistories::financial, "Movimento financeiro", 0},
-      {&DemoHistories::incomeTax, "Provisao de IRPJ e CSLL", 0},
-      {&DemoHistories::closing, "Encerramento do exercicio", 0},
+      {&DemoHistories::incomeTax, "Provisão de IRPJ e CSLL", 0},
+      {&DemoHistories::closing, "Encerramento do exercício", 0},
   };
   BulkStatement insert(c,
                        "INSERT INTO HISTORICO (ID_HISTORICO, CODIGO_EMPRESA, CODIGO_HISTORICO, DESCRICAO,"
@@ -135,7 +135,7 @@ DemoHistories insertHistories(db::Connection& c) {
 }
 
 std::vector<std::int64_t> insertCostCentres(db::Connection& c, int year) {
-  const char* names[] = {"Administracao", "Comercial", "Producao", "Logistica", "Financeiro", "Tecnologia"};
+  const char* names[] = {"Administração", "Comercial", "Produção", "Logística", "Financeiro", "Tecnologia"};
   BulkStatement insert(c, "INSERT INTO OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO, DATA_CRIACAO) VALUES (?1, ?2, ?3)");
   std::vector<std::int64_t> codes;
   for (std::int64_t i = 0; i < 6; ++i) {
@@ -201,7 +201,7 @@ void insertAssessments(db::Connection& c, std::int64_t company, int year, const 
   partner.bind(1, 1).bind(2, "PF").bind(3, directorCpf).bind(4, "MARIANA AZEVEDO COSTA").bind(5, "02");
   partner.bind(6, "60.0000").bind(7, "180000.00").bind(8, "350000.00").run();
   partner.bind(1, 2).bind(2, "PJ").bind(3, cnpjWithCheckDigits("778889990001"));
-  partner.bind(4, "SERRA AZUL PARTICIPACOES S.A.").bind(5, "04").bind(6, "40.0000").bind(7, "0.00");
+  partner.bind(4, "SERRA AZUL PARTICIPAÇÕES S.A.").bind(5, "04").bind(6, "40.0000").bind(7, "0.00");
   partner.bind(8, "230000.00").run();
 }
 

@@ -155,7 +155,7 @@ class YearWriter {
     credit(first(AccountRole::AccumulatedDepreciation), 70'000'000);
     credit(first(AccountRole::Financing), 120'000'000);
     items.push_back({&first(AccountRole::Capital), 'C', debits});
-    journal_.post(day, 1, setup_.histories.opening, "", "Saldos de abertura do exercicio", 0, 0, items);
+    journal_.post(day, 1, setup_.histories.opening, "", "Saldos de abertura do exercício", 0, 0, items);
   }
 
   void dayToDay(const db::Date& day) {
@@ -178,7 +178,7 @@ class YearWriter {
       const DemoAccount& customer = any(AccountRole::Customer);
       const std::int64_t amount = random_.between(20'000, 1'500'000);
       monthSales_ += amount;
-      journal_.post(day, 2, h.sale, "NFS-e " + n, "Servicos NFS-e " + n + " - " + customer.description, branch, centre,
+      journal_.post(day, 2, h.sale, "NFS-e " + n, "Serviços NFS-e " + n + " - " + customer.description, branch, centre,
                     {{&customer, 'D', amount}, {&first(AccountRole::ServiceSales), 'C', amount}});
     } else if (kind <= 49) {
       const DemoAccount& customer = any(AccountRole::Customer);
@@ -197,7 +197,7 @@ class YearWriter {
                     {{&supplier, 'D', amount}, {&any(AccountRole::Bank), 'C', amount}});
     } else if (kind <= 84) {
       const std::int64_t amount = random_.between(500'000, 5'000'000);
-      journal_.post(day, 4, h.production, "OP " + n, "Ordem de producao " + n, branch, 0,
+      journal_.post(day, 4, h.production, "OP " + n, "Ordem de produção " + n, branch, 0,
                     {{&first(AccountRole::FinishedGoods), 'D', amount},
                      {&first(AccountRole::RawMaterials), 'C', amount}});
     } else if (kind <= 90) {
@@ -212,11 +212,11 @@ class YearWriter {
                     {{&expense, 'D', amount}, {&any(AccountRole::Bank), 'C', amount}});
     } else if (kind == 99) {
       const std::int64_t amount = random_.between(1'000, 20'000);
-      journal_.post(day, 3, h.financial, "", "Tarifas bancarias", branch, centre,
+      journal_.post(day, 3, h.financial, "", "Tarifas bancárias", branch, centre,
                     {{&first(AccountRole::BankFees), 'D', amount}, {&any(AccountRole::Bank), 'C', amount}});
     } else {
       const std::int64_t amount = random_.between(10'000, 300'000);
-      journal_.post(day, 3, h.financial, "", "Rendimento de aplicacao financeira", branch, centre,
+      journal_.post(day, 3, h.financial, "", "Rendimento de aplicação financeira", branch, centre,
                     {{&any(AccountRole::Bank), 'D', amount}, {&first(AccountRole::FinancialIncome), 'C', amount}});
     }
   }
@@ -226,7 +226,7 @@ class YearWriter {
     const DemoAccount& payable = first(AccountRole::SalariesPayable);
     const std::int64_t due = -journal_.total(payable);
     if (due <= 0) return;
-    journal_.post(day, 3, setup_.histories.payroll, "", "Pagamento de salarios", 0, 0,
+    journal_.post(day, 3, setup_.histories.payroll, "", "Pagamento de salários", 0, 0,
                   {{&payable, 'D', due}, {&first(AccountRole::Bank), 'C', due}});
   }
 
@@ -252,7 +252,7 @@ class YearWriter {
     const std::int64_t inss = gross * 20 / 100;
     const std::int64_t withheld = gross * 9 / 100;
     const std::int64_t fgts = gross * 8 / 100;
-    journal_.post(day, 1, h.payroll, "FOLHA " + number(day.month(), 2), "Folha de pagamento do mes", 0, anyCostCentre(),
+    journal_.post(day, 1, h.payroll, "FOLHA " + number(day.month(), 2), "Folha de pagamento do mês", 0, anyCostCentre(),
                   {{&first(AccountRole::Salaries), 'D', gross},
                    {&first(AccountRole::SalariesPayable), 'C', gross - withheld},
                    {&first(AccountRole::InssPayable), 'C', withheld + inss},
@@ -260,7 +260,7 @@ class YearWriter {
                    {&first(AccountRole::FgtsExpense), 'D', fgts},
                    {&first(AccountRole::FgtsPayable), 'C', fgts}});
     const std::int64_t depreciation = 1'200'000 * k;
-    journal_.post(day, 1, h.depreciation, "", "Depreciacao do mes", 0, anyCostCentre(),
+    journal_.post(day, 1, h.depreciation, "", "Depreciação do mês", 0, anyCostCentre(),
                   {{&first(AccountRole::Depreciation), 'D', depreciation},
                    {&first(AccountRole::AccumulatedDepreciation), 'C', depreciation}});
     const std::int64_t interest = 1'100'000 * k;
@@ -269,7 +269,7 @@ class YearWriter {
                    {&first(AccountRole::Financing), 'C', interest}});
     const std::int64_t pis = monthSales_ * 165 / 10'000;
     const std::int64_t cofins = monthSales_ * 760 / 10'000;
-    journal_.post(day, 1, h.taxes, "", "Apuracao de PIS e COFINS do mes", 0, 0,
+    journal_.post(day, 1, h.taxes, "", "Apuração de PIS e COFINS do mês", 0, 0,
                   {{&first(AccountRole::PisOnSales), 'D', pis},
                    {&first(AccountRole::PisPayable), 'C', pis},
                    {&first(AccountRole::CofinsOnSales), 'D', cofins},
@@ -289,7 +289,7 @@ class YearWriter {
     if (profit > 0) {
       const std::int64_t irpj = profit * 15 / 100 + (profit > 6'000'000 ? (profit - 6'000'000) / 10 : 0);
       const std::int64_t csll = profit * 9 / 100;
-      journal_.post(day, 1, setup_.histories.incomeTax, "", "Provisao de IRPJ e CSLL do trimestre", 0, 0,
+      journal_.post(day, 1, setup_.histories.incomeTax, "", "Provisão de IRPJ e CSLL do trimestre", 0, 0,
                     {{&first(AccountRole::IrpjExpense), 'D', irpj},
                      {&first(AccountRole::IrpjPayable), 'C', irpj},
                      {&first(AccountRole::CsllExpense), 'D', csll},
@@ -316,7 +316,7 @@ class YearWriter {
       }
       if (branchItems.empty()) continue;
       if (net != 0) branchItems.push_back({&periodResult, net > 0 ? 'D' : 'C', net > 0 ? net : -net});
-      journal_.post(day, 9, setup_.histories.closing, "", "Encerramento do exercicio - apuracao do resultado", b, 0,
+      journal_.post(day, 9, setup_.histories.closing, "", "Encerramento do exercício - apuração do resultado", b, 0,
                     branchItems);
     }
   }
