@@ -33,7 +33,11 @@ std::int64_t ProximoSequencial(db::Connection& connection, std::string_view sequ
   const db::DbError missing("Sequence " + name + " não existe!");
   if (!plainIdentifier(name)) throw missing;
   try {
-    db::Query query(connection, "SELECT NEXTVAL(:sequencia) SEQUENCIAL FROM DUAL");
+    // No FROM DUAL: a statement that reads no table opens no read snapshot, so
+    // the sequence's UPDATE takes the write lock as a statement of its own and
+    // waits for another session's write like any other, instead of failing on
+    // a snapshot that session made stale.
+    db::Query query(connection, "SELECT NEXTVAL(:sequencia) SEQUENCIAL");
     query.setParam("sequencia", name);
     query.open();
     return query.field("SEQUENCIAL").asInt();
