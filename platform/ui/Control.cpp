@@ -21,6 +21,11 @@ WinControl::WinControl(Component& owner, std::string name, bool tabStop) : Contr
 
 void Control::removeChild(Control& child) { std::erase(children_, &child); }
 
+Component& Control::ownerOfChildren() {
+  if (Form* f = form()) return *f;
+  return owner() != nullptr ? *owner() : *this;
+}
+
 void Control::setParent(Control* parent) {
   if (parent == parent_) return;
   for (Control* p = parent; p != nullptr; p = p->parent_)

@@ -28,6 +28,15 @@ class Control : public Component {
   Control(Component& owner, std::string name);
   ~Control() override;
 
+  // Creates a control owned by this control's form (by this control's owner
+  // when it sits on no form) and placed inside this control.
+  template <std::derived_from<Control> T, class... Args>
+  T& add(std::string name, Args&&... args) {
+    T& child = ownerOfChildren().create<T>(std::move(name), std::forward<Args>(args)...);
+    child.setParent(this);
+    return child;
+  }
+
   [[nodiscard]] Control* parent() const { return parent_; }
   void setParent(Control* parent);
   // Child controls in the order they were parented.
@@ -102,6 +111,7 @@ class Control : public Component {
  private:
   friend class Form;
   void removeChild(Control& child);
+  [[nodiscard]] Component& ownerOfChildren();
 
   Control* parent_ = nullptr;
   std::vector<Control*> children_;

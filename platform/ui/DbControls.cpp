@@ -67,7 +67,7 @@ void DBCheckBox::load() {
   bool checked = false;
   if (f != nullptr && !f->isNull())
     checked = f->type() == db::FieldType::Boolean ? f->asBoolean() : f->text() == valueChecked_;
-  assignChecked(checked, false);
+  assignChecked(checked, true);
 }
 
 void DBCheckBox::click() {
@@ -76,8 +76,7 @@ void DBCheckBox::click() {
   bool next = !checked();
   if (f->type() == db::FieldType::Boolean) f->setValue(next);
   else f->setText(next ? valueChecked_ : valueUnchecked_);
-  load();
-  Control::click();
+  load();  // the change of state runs OnClick
 }
 
 // ---- radio groups ----

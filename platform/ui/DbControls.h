@@ -6,7 +6,8 @@
 // write the user's pick at once; date edits write when the typed date is taken.
 // A field that refuses a value raises its error and the text stays for the
 // user to correct. Loading a value from the dataset runs OnChange of edits and
-// radio groups as the original toolkit did, but no OnClick.
+// radio groups and OnClick of check boxes (whose checked state changed), as the
+// original toolkit did; handlers that must not run then check the form's state.
 #pragma once
 
 #include <string>

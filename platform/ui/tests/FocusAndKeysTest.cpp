@@ -186,3 +186,35 @@ TEST(ShortCut, ParsesAndPrintsTheMenusTexts) {
   EXPECT_FALSE(ui::ShortCut::parse("Ctrl+Banana"));
   EXPECT_FALSE(ui::ShortCut::parse("Hyper+N"));
 }
+
+TEST_F(FocusAndKeys, ObserversOfAFormSeeEveryChangeOfWhatItHolds) {
+  // What a renderer relies on: one subscription on the form reports every
+  // state change of the components it owns, with the component that changed.
+  auto& f = app.create<EntryForm>("F_Entry");
+  std::vector<std::string> changes;
+  ui::Subscription mirror = f.observe([&](const ui::ChangeEvent& e) {
+    switch (e.what) {
+      case ui::Change::Caption: changes.push_back(e.source.name() + " caption"); break;
+      case ui::Change::Enabled: changes.push_back(e.source.name() + " enabled"); break;
+      case ui::Change::Text: changes.push_back(e.source.name() + " text"); break;
+      case ui::Change::Focus: changes.push_back("focus " + (f.focusedControl() ? f.focusedControl()->name() : "")); break;
+      case ui::Change::Created: changes.push_back(e.source.name() + " created"); break;
+      case ui::Change::Shown: changes.push_back(e.source.name() + (f.visible() ? " shown" : " hidden")); break;
+      default: break;
+    }
+  });
+  f.show();
+  f.bNovo->setCaption("&Novo");  // unchanged: nothing to tell
+  f.bNovo->setCaption("&New");
+  f.group->setEnabled(false);
+  auto& extra = f.group->add<ui::Edit>("edtExtra");
+  EXPECT_EQ(extra.owner(), &f);
+  EXPECT_EQ(extra.parent(), f.group);
+  f.group->setEnabled(true);
+  ui::user::type(extra, "abc");
+  mirror.reset();
+  f.bNovo->setCaption("ignored");
+  EXPECT_EQ(changes, (std::vector<std::string>{"F_Entry shown", "focus edtNome", "B_Novo caption", "grpDados enabled",
+                                               "edtExtra created", "grpDados enabled", "focus edtExtra",
+                                               "edtExtra text", "focus "}));
+}
