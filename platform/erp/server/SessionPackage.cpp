@@ -68,7 +68,9 @@ void registerSessionPackage(db::Connection& connection) {
     return db::Value();
   });
   connection.registerProcedure("PKG_KORVA.SET_USUARIO", [](db::Connection& c, std::span<const db::Value> a) {
-    const std::string user = db::upperName(argument(a, 0).asText());
+    std::string user = db::upperName(argument(a, 0).asText());
+    user.erase(0, user.find_first_not_of(' '));
+    user.erase(user.find_last_not_of(' ') + 1);
     if (user.empty()) throw db::DbError("PKG_KORVA.SET_USUARIO: the user name is empty");
     session::set(c.handle(), session::kUser, user);
     return db::Value();

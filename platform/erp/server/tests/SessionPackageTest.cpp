@@ -15,7 +15,7 @@ TEST_F(ServerSideTest, CompanyAndUserAreSetThroughThePackageAndReadInSql) {
   EXPECT_EQ(connection.call("KORVA.PKG_KORVA.GET_EMPRESA"), db::Value(7));
 
   EXPECT_EQ(sql("SELECT USER() FROM DUAL"), db::Value("KORVA"));
-  connection.call("PKG_KORVA.SET_USUARIO", {"maria"});
+  connection.call("PKG_KORVA.SET_USUARIO", {" maria "});
   EXPECT_EQ(sql("SELECT USER() FROM DUAL"), db::Value("MARIA"));
 }
 
