@@ -55,6 +55,7 @@
 namespace apuracao::db {
 
 class Connection;
+class Query;
 
 enum class DatasetState { Inactive, Browse, Edit, Insert };
 enum class UpdateStatus { Unmodified, Modified, Inserted, Deleted };
@@ -211,7 +212,7 @@ class Dataset {
   void endEdit();
   void setState(DatasetState state);
   void notify(DatasetEvent event, const Field* field = nullptr);
-  void runUpdate(const SqlLines& statement, const std::string& kind, const Record& record);
+  void runUpdate(Query& statement, const std::string& kind, const Record& record);
   [[nodiscard]] bool sameKey(const Record& record, const std::vector<Value>& key) const;
 
   Connection* connection_ = nullptr;

@@ -23,20 +23,18 @@ bool Dataset::updatesPending() const {
          std::any_of(rows_.begin(), rows_.end(), [](const Record& r) { return r.status != UpdateStatus::Unmodified; });
 }
 
-void Dataset::runUpdate(const SqlLines& statement, const std::string& kind, const Record& record) {
-  Query query(*connection_);
-  query.sql = statement;
-  for (const std::string& paramName : query.paramNames()) {
+void Dataset::runUpdate(Query& statement, const std::string& kind, const Record& record) {
+  for (const std::string& paramName : statement.paramNames()) {
     const std::string upper = upperName(paramName);
     if (const Field* f = findField(paramName)) {
-      query.setParam(paramName, record.values[f->index()]);
+      statement.setParam(paramName, record.values[f->index()]);
     } else if (const Field* old = upper.starts_with("OLD_") ? findField(upper.substr(4)) : nullptr) {
-      query.setParam(paramName, record.original.empty() ? Value() : record.original[old->index()]);
+      statement.setParam(paramName, record.original.empty() ? Value() : record.original[old->index()]);
     } else if (const Value* value = param(paramName)) {
-      query.setParam(paramName, *value);
+      statement.setParam(paramName, *value);
     }  // else the statement reports the parameter without a value
   }
-  const std::int64_t changed = query.execute();
+  const std::int64_t changed = statement.execute();
   if (requireOneRowPerUpdate && changed != 1)
     throw DbError("Update failed: the " + kind + " statement of " + describe() + " changed " + std::to_string(changed) +
                   " rows instead of one" + (changed == 0 ? " (the record was changed or deleted by another user)" : ""));
@@ -64,11 +62,16 @@ void Dataset::applyUpdates() {
   Connection& connection = *connection_;
   connection.execute(std::string("SAVEPOINT ") + kSavepoint);
   try {
-    for (const auto& deleted : deleted_) runUpdate(deleteSql, "delete", deleted.record);
+    // One prepared statement of each kind serves every record.
+    Query remover(connection), modifier(connection), inserter(connection);
+    remover.sql = deleteSql;
+    modifier.sql = modifySql;
+    inserter.sql = insertSql;
+    for (const auto& deleted : deleted_) runUpdate(remover, "delete", deleted.record);
     for (const auto& record : rows_)
-      if (record.status == UpdateStatus::Modified) runUpdate(modifySql, "modify", record);
+      if (record.status == UpdateStatus::Modified) runUpdate(modifier, "modify", record);
     for (const auto& record : rows_)
-      if (record.status == UpdateStatus::Inserted) runUpdate(insertSql, "insert", record);
+      if (record.status == UpdateStatus::Inserted) runUpdate(inserter, "insert", record);
     connection.execute(std::string("RELEASE ") + kSavepoint);
   } catch (...) {
     try {
