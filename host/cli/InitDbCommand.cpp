@@ -11,6 +11,7 @@
 #include <string>
 
 #include "host/cli/CommandLine.h"
+#include "host/cli/RemoveOnSignal.h"
 #include "platform/erp/ErpDatabase.h"
 #include "platform/erp/demo/DemoCompany.h"
 
@@ -26,6 +27,8 @@ struct InitDbOptions {
 
 void initDb(const InitDbOptions& options, Output output) {
   const auto start = std::chrono::steady_clock::now();
+  const std::string working = erp::workingFileFor(options.path);
+  const RemoveOnSignal cleanup({working, working + "-journal", working + "-wal", working + "-shm"});
   erp::DemoSummary summary;
   erp::createDatabaseFile(options.path, [&](db::Connection& connection) {
     if (options.demo)

@@ -114,10 +114,15 @@ db::Connection openDatabase(const std::string& path) {
   return connection;
 }
 
+std::string workingFileFor(const std::string& path) { return path + ".building-" + std::to_string(::getpid()); }
+
 void createDatabaseFile(const std::string& path, const std::function<void(db::Connection&)>& fill) {
   const std::filesystem::path target(path);
   if (std::filesystem::exists(target)) throw db::DbError("\"" + path + "\" already exists; it is left as it is");
-  const std::filesystem::path working = target.string() + ".building-" + std::to_string(::getpid());
+  const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+  if (!std::filesystem::is_directory(folder))
+    throw db::DbError("cannot create \"" + path + "\": the folder \"" + folder.string() + "\" does not exist");
+  const std::filesystem::path working = workingFileFor(path);
   removeQuietly(working);
   try {
     {
@@ -143,6 +148,7 @@ void createDatabaseFile(const std::string& path, const std::function<void(db::Co
     removeQuietly(working);
     removeQuietly(working.string() + "-wal");
     removeQuietly(working.string() + "-shm");
+    removeQuietly(working.string() + "-journal");
     throw;
   }
 }

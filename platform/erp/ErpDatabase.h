@@ -59,4 +59,9 @@ db::Connection openDatabase(const std::string& path);
 // at the end. An existing file at `path` is never overwritten (DbError).
 void createDatabaseFile(const std::string& path, const std::function<void(db::Connection&)>& fill = {});
 
+// The working name createDatabaseFile builds `path` under in this process (SQLite adds
+// "-wal", "-shm" and "-journal" files beside it), for a caller that must remove it
+// when the process is stopped by a signal.
+std::string workingFileFor(const std::string& path);
+
 }  // namespace apuracao::erp

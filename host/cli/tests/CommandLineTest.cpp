@@ -60,6 +60,8 @@ TEST_F(CommandLine, InitDbRejectsBadOptionsBeforeWritingAnything) {
   EXPECT_NE(run({"init-db", path("a.db"), "--scale", "2"}), 0);  // --scale needs --demo
   EXPECT_NE(run({"init-db", path("a.db"), "--demo", "--scale", "0"}), 0);
   EXPECT_NE(run({"init-db"}), 0);
+  EXPECT_EQ(run({"init-db", path("no-such-folder/a.db")}), 1);
+  EXPECT_NE(err_.str().find("does not exist"), std::string::npos) << err_.str();
   EXPECT_TRUE(std::filesystem::is_empty(dir_));
 }
 
