@@ -149,8 +149,8 @@ class Dataset {
   // --- cached updates --------------------------------------------------------
   [[nodiscard]] UpdateStatus updateStatus() const;  // of the current record
   [[nodiscard]] bool updatesPending() const;
-  // Posts a pending edit, then sends every pending record. Never starts, commits
-  // or rolls back the caller's transaction.
+  // Posts a pending edit, then sends every pending record. Never commits or rolls
+  // back the caller's transaction; called outside one, it is all or nothing by itself.
   void applyUpdates();
   // After a successful apply (and commit): old values := current values, deleted records forgotten.
   void commitUpdates();
