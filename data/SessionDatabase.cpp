@@ -48,11 +48,22 @@ void SessionDatabase::open() {
 void SessionDatabase::attach(sqlite3* handle) {
   close();
   auto borrowed = db::Connection::attach(handle);
-  erp::installServerSide(borrowed);
+  const bool hostHasServerSide = erp::hasServerSide(borrowed);
+  try {
+    erp::installServerSide(borrowed);
+  } catch (...) {
+    if (!hostHasServerSide) erp::removeServerSide(borrowed);
+    throw;
+  }
   connection_ = std::move(borrowed);
+  installedOnBorrowedHandle_ = !hostHasServerSide;
 }
 
-void SessionDatabase::close() { connection_.close(); }
+void SessionDatabase::close() {
+  if (installedOnBorrowedHandle_) erp::removeServerSide(connection_);
+  installedOnBorrowedHandle_ = false;
+  connection_.close();
+}
 
 db::Connection& SessionDatabase::connection() {
   if (!connected()) throw db::DbError("database is not connected");

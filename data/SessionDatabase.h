@@ -8,7 +8,10 @@
 //   closed   --attach(handle)-> borrowed (server side installed on the host's
 //                                          handle; afterConnect does not run)
 //   owning   --close()--------> closed   (connection closed)
-//   borrowed --close()--------> closed   (only let go; the host's connection stays open)
+//   borrowed --close()--------> closed   (only let go; the host's connection stays open,
+//                                          without the server's SQL functions when it
+//                                          had none before attach: no code of this
+//                                          module stays behind on the host's handle)
 //
 // The parameter list can be replaced only while closed. It may hold the
 // installation's user name and password: they are never written anywhere.
@@ -34,6 +37,9 @@ class SessionDatabase {
 
   SessionDatabase() = default;
   explicit SessionDatabase(std::vector<std::string> params) : params_(std::move(params)) {}
+  ~SessionDatabase() { close(); }
+  SessionDatabase(const SessionDatabase&) = delete;
+  SessionDatabase& operator=(const SessionDatabase&) = delete;
 
   [[nodiscard]] const std::vector<std::string>& params() const { return params_; }
   // Throws DbError while connected.
@@ -57,6 +63,7 @@ class SessionDatabase {
  private:
   std::vector<std::string> params_;
   db::Connection connection_;
+  bool installedOnBorrowedHandle_ = false;
 };
 
 }  // namespace apuracao::data

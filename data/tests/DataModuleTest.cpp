@@ -108,3 +108,20 @@ TEST_F(DataModuleTest, TranslationFileBesideTheHostSelectsItsSecondLanguage) {
   EXPECT_EQ(single.cxLocalizer.selectedLanguage(), 0u);
   EXPECT_EQ(single.cxLocalizer.translate("sdxOk", "OK"), "Confirmar");
 }
+
+TEST_F(DataModuleTest, NoCodeOfTheModuleStaysOnAHostHandleWithoutServerSide) {
+  auto host = db::Connection::open(path);  // a host that installed nothing of its own
+  {
+    TDataModule_Library module;
+    module.Database1.attach(host.handle());
+    EXPECT_EQ(db::Query(module.Database1.connection(), "SELECT NIVEL('1.01')").scalar(), db::Value(2));
+  }
+  EXPECT_THROW(db::Query(host, "SELECT NIVEL('1.01')").scalar(), db::DbError);
+
+  auto served = erp::openDatabase(path);  // a host with the server side keeps it
+  {
+    TDataModule_Library module;
+    module.Database1.attach(served.handle());
+  }
+  EXPECT_EQ(db::Query(served, "SELECT NIVEL('1.01')").scalar(), db::Value(2));
+}

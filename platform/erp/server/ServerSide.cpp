@@ -2,7 +2,9 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/erp/server/SaldoContaDre.h"
 #include "platform/erp/server/ServerFunctions.h"
+#include "platform/erp/server/SqlFunction.h"
 
 namespace apuracao::erp {
 
@@ -21,6 +23,15 @@ void installServerSide(db::Connection& connection) {
   registerErrorMessage(connection);
   registerAccountFunctions(connection);
   registerLayoutVersions(connection);
+  registerSaldoContaDre(connection);
+}
+
+bool hasServerSide(db::Connection& connection) {
+  return connection.isOpen() && hasSqlFunctions(connection.handle());
+}
+
+void removeServerSide(db::Connection& connection) noexcept {
+  if (connection.isOpen()) removeSqlFunctions(connection.handle());
 }
 
 }  // namespace apuracao::erp

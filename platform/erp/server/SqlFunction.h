@@ -4,6 +4,12 @@
 // the arguments as typed values; what it returns becomes the SQL result, and
 // what it throws becomes the statement's error with the exception's text (a
 // DbError keeps its engine code, so "database is locked" stays SQLITE_BUSY).
+//
+// Every registration is recorded in the handle's TEMP table FUNCAO_SERVIDOR.
+// A function already recorded there is left as it is: a handle shared by a
+// host program and a plug-in keeps the host's copy of the code, which stays
+// loaded as long as the handle lives, and removeSqlFunctions takes back
+// exactly what was registered.
 #pragma once
 
 #include <functional>
@@ -22,8 +28,16 @@ using SqlFunction = std::function<db::Value(sqlite3* handle, std::span<const db:
 // Reads: it reads the session or tables, or changes them.
 enum class Purity { Pure, Reads };
 
-// Registers (or replaces) `name` for `argumentCount` arguments (-1: any number).
+// Registers `name` for `argumentCount` arguments (-1: any number), unless the
+// handle already has it from an earlier registration.
 void registerSqlFunction(sqlite3* handle, const char* name, int argumentCount, SqlFunction function,
                          Purity purity = Purity::Reads);
+
+// Whether any function was registered on the handle.
+bool hasSqlFunctions(sqlite3* handle);
+
+// Removes every function registered on the handle. Best effort: a function
+// that a running statement still uses stays.
+void removeSqlFunctions(sqlite3* handle) noexcept;
 
 }  // namespace apuracao::erp

@@ -92,3 +92,24 @@ TEST_F(ServerSideTest, SequencesAdvanceAndAnUnknownOneIsNamed) {
     EXPECT_NE(std::string(e.what()).find("SQ_NAO_HA"), std::string::npos) << e.what();
   }
 }
+
+// A plug-in that borrows the host's handle leaves the host's functions in
+// place, and one that installed them itself can take them all back.
+TEST_F(ServerSideTest, ABorrowerKeepsTheHostsFunctionsAndCanTakeItsOwnBack) {
+  auto borrowed = db::Connection::attach(connection.handle());
+  EXPECT_TRUE(erp::hasServerSide(borrowed));
+  erp::installServerSide(borrowed);
+  EXPECT_EQ(db::Query(borrowed, "SELECT NIVEL('1.01')").scalar(), db::Value(2));
+
+  const std::string added = "SELECT COUNT(*) FROM pragma_function_list WHERE builtin = 0";
+  auto plain = db::Connection::openMemory();
+  const db::Value baseline = db::Query(plain, added).scalar();
+  EXPECT_GT(sql(added).asInt(), baseline.asInt() + 20);
+  erp::removeServerSide(borrowed);
+  EXPECT_FALSE(erp::hasServerSide(connection));
+  EXPECT_EQ(sql(added), baseline);
+  EXPECT_THROW(sql("SELECT NIVEL('1.01')"), db::DbError);
+
+  erp::installServerSide(connection);
+  EXPECT_EQ(sql("SELECT NIVEL('1.01')"), db::Value(2));
+}
