@@ -1,0 +1,14 @@
+#include "sped/ecd/EcdContext.h"
+
+namespace apuracao::sped::ecd {
+
+void EcdContext::progress(std::string_view recordCode) const {
+  if (parameters.progress.report) parameters.progress.report(recordCode, writer.totalLines());
+  if (parameters.progress.processMessages) parameters.progress.processMessages();
+}
+
+void EcdContext::progressEvery(std::string_view recordCode, std::int64_t lines) const {
+  if (lines % 4096 == 0) progress(recordCode);
+}
+
+}  // namespace apuracao::sped::ecd

@@ -1,0 +1,66 @@
+#include "sped/ecd/EcdLayout90.h"
+
+#include "sped/Block9.h"
+#include "sped/ecd/AccountPrePass.h"
+#include "sped/ecd/AccountSelection.h"
+#include "sped/ecd/AuxiliaryLedgerRecords.h"
+#include "sped/ecd/Block0Records.h"
+#include "sped/ecd/BookIdentificationRecords.h"
+#include "sped/ecd/ChartRecords.h"
+#include "sped/ecd/ClosingRecords.h"
+#include "sped/ecd/CostCentreRecords.h"
+#include "sped/ecd/DailyBalanceRecords.h"
+#include "sped/ecd/EcdRecordList.h"
+#include "sped/ecd/EntryRecords.h"
+#include "sped/ecd/HistoryRecords.h"
+#include "sped/ecd/MonthlyBalanceRecords.h"
+
+namespace apuracao::sped::ecd {
+
+namespace {
+// The placeholder the substitution pass replaces by the number of block I lines.
+constexpr std::string_view kI990Placeholder = "QTD_LIN_I990";
+}  // namespace
+
+EcdPlaceholderLines EcdLayout90::writeBlocks(const EcdContext& context) {
+  SpedWriter& writer = context.writer;
+  EcdPlaceholderLines lines;
+
+  context.progress("0000");
+  write0000(context);
+  write0001(context);
+  write0007(context);
+  write0990(context);
+
+  writeI001(context);
+  writeI010(context, "9.00");
+  writeI012(context);
+  writeI030(context);
+  lines.i030 = writer.firstLineOf("I030").value_or(0);
+
+  const AccountSelection selection(context.connection, context.chart, context.assessmentId, context.initialDate,
+                                   context.finalDate);
+  runAccountPrePass(context, selection);
+
+  writeI050(context, selection);
+  writeI075(context);
+  writeI100(context);
+  writeI150(context);
+  writeI200(context);
+  writeI300(context, selection.periodAggregate());
+  writeI350(context);
+  writeI500(context);
+  lines.i990 = writer.write("I990", kI990Placeholder);
+
+  // Blocks J and K follow here once they are built; until then J900 has no line.
+  context.progress("9001");
+  lines.lines9900 = writeBlock9(writer, kEcdRecordList).lines9900;
+  return lines;
+}
+
+EcdResult generateEcd90(db::Connection& connection, const EcdParameters& parameters) {
+  EcdLayout90 layout;
+  return runEcd(connection, parameters, layout);
+}
+
+}  // namespace apuracao::sped::ecd
