@@ -1,0 +1,85 @@
+#include "framework/SearchStatement.h"
+
+namespace apuracao::framework {
+namespace {
+
+std::string trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(" \t\r\n");
+  return std::string(text.substr(first, last - first + 1));
+}
+
+std::string condition(std::string_view column, SearchCase textCase, SearchComparison comparison) {
+  std::string c = quotedIdentifier(column);
+  std::string p = ":" + std::string(kSearchParam);
+  if (textCase == SearchCase::Upper) {
+    c = "UPPER(" + c + ")";
+    p = "UPPER(" + p + ")";
+  } else if (textCase == SearchCase::Lower) {
+    c = "LOWER(" + c + ")";
+    p = "LOWER(" + p + ")";
+  }
+  // Pattern matches compare pieces of the text, so that a "%" or "_" typed is
+  // looked for as it is and "Idêntico" stays case-sensitive.
+  switch (comparison) {
+    case SearchComparison::StartsWith: return "SUBSTR(" + c + ", 1, LENGTH(" + p + ")) = " + p;
+    case SearchComparison::EndsWith: return "SUBSTR(" + c + ", LENGTH(" + c + ") - LENGTH(" + p + ") + 1) = " + p;
+    case SearchComparison::Contains: return "INSTR(" + c + ", " + p + ") > 0";
+    case SearchComparison::Equal: return c + " = " + p;
+    case SearchComparison::Less: return c + " < " + p;
+    case SearchComparison::LessOrEqual: return c + " <= " + p;
+    case SearchComparison::Greater: return c + " > " + p;
+    case SearchComparison::GreaterOrEqual: return c + " >= " + p;
+    case SearchComparison::NotEqual: return c + " <> " + p;
+  }
+  return c + " = " + p;
+}
+
+}  // namespace
+
+std::string quotedIdentifier(std::string_view name) {
+  std::string out = "\"";
+  for (char ch : trimmed(name)) {
+    if (ch == '"') out += '"';
+    out += ch;
+  }
+  return out + "\"";
+}
+
+std::optional<std::size_t> lastLineHolding(const db::SqlLines& sql, std::string_view text) {
+  for (std::size_t i = sql.count(); i-- > 0;)
+    if (sql[i].find(text) != std::string::npos) return i;
+  return std::nullopt;
+}
+
+db::SqlLines searchStatement(std::string_view callerSql, std::string_view orderField) {
+  db::SqlLines sql;
+  sql.add("SELECT * FROM (");
+  sql.add(std::string(callerSql));
+  sql.add(")");
+  sql.add(std::string(kWhereMarker));
+  sql.add(std::string(kOrderByMarker));
+  if (!trimmed(orderField).empty()) sql.add("ORDER BY " + quotedIdentifier(orderField));
+  return sql;
+}
+
+void setSearchCondition(db::SqlLines& sql, std::string_view column, SearchCase textCase,
+                        SearchComparison comparison) {
+  const auto where = lastLineHolding(sql, kWhereMarker);
+  const auto orderBy = lastLineHolding(sql, kOrderByMarker);
+  if (!where || !orderBy || *orderBy < *where) return;
+  for (std::size_t n = *orderBy - *where; n > 0; --n) sql.remove(*where);
+  sql.insert(*where, std::string(kWhereMarker));
+  sql.insert(*where + 1, "WHERE " + condition(column, textCase, comparison));
+}
+
+void setSearchOrder(db::SqlLines& sql, std::string_view column) {
+  const auto orderBy = lastLineHolding(sql, kOrderByMarker);
+  if (!orderBy) return;
+  while (sql.count() > *orderBy) sql.remove(sql.count() - 1);
+  sql.add(std::string(kOrderByMarker));
+  sql.add("ORDER BY " + quotedIdentifier(column));
+}
+
+}  // namespace apuracao::framework

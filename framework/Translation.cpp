@@ -1,0 +1,20 @@
+#include "framework/Translation.h"
+
+#include "platform/i18n/LanguageDispatcher.h"
+#include "platform/ui/Application.h"
+
+namespace apuracao::framework {
+
+i18n::LanguageDispatcher* languageDispatcherOf(const ui::Component& component) {
+  for (ui::Component* c : ui::applicationOf(component).components())
+    if (auto* dispatcher = dynamic_cast<i18n::LanguageDispatcher*>(c)) return dispatcher;
+  return nullptr;
+}
+
+std::string translatedText(const ui::Component& component, std::string_view portuguese) {
+  if (const i18n::LanguageDispatcher* dispatcher = languageDispatcherOf(component))
+    return dispatcher->text(portuguese);
+  return std::string(portuguese);
+}
+
+}  // namespace apuracao::framework
