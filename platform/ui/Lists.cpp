@@ -81,13 +81,14 @@ bool ComboBox::userReplaceText(const std::string& text) {
 
 std::vector<std::string> ComboBox::texts() const {
   std::vector<std::string> result = Control::texts();
-  result.insert(result.end(), items_.begin(), items_.end());
+  // Items that are their own stored values never translate.
+  if (!values_.empty()) result.insert(result.end(), items_.begin(), items_.end());
   return result;
 }
 
 void ComboBox::setTexts(const std::vector<std::string>& texts) {
   Control::setTexts(texts);
-  if (texts.size() != 2 + items_.size() || std::equal(items_.begin(), items_.end(), texts.begin() + 2)) return;
+  if (values_.empty() || texts.size() != 2 + items_.size() || std::equal(items_.begin(), items_.end(), texts.begin() + 2)) return;
   items_.assign(texts.begin() + 2, texts.end());
   notify(Change::Items);
   if (itemIndex_ >= 0) setTextOnly(items_[static_cast<std::size_t>(itemIndex_)]);
@@ -129,13 +130,14 @@ bool RadioGroup::userChoose(int index) {
 
 std::vector<std::string> RadioGroup::texts() const {
   std::vector<std::string> result = Control::texts();
-  result.insert(result.end(), items_.begin(), items_.end());
+  // Items that are their own stored values never translate.
+  if (!values_.empty()) result.insert(result.end(), items_.begin(), items_.end());
   return result;
 }
 
 void RadioGroup::setTexts(const std::vector<std::string>& texts) {
   Control::setTexts(texts);
-  if (texts.size() != 2 + items_.size() || std::equal(items_.begin(), items_.end(), texts.begin() + 2)) return;
+  if (values_.empty() || texts.size() != 2 + items_.size() || std::equal(items_.begin(), items_.end(), texts.begin() + 2)) return;
   items_.assign(texts.begin() + 2, texts.end());
   notify(Change::Items);
 }

@@ -55,6 +55,9 @@ TEST(LanguageDispatcher, SwitchingRetranslatesEveryRegisteredFormAndBack) {
   EXPECT_EQ(list.sair1->caption(), "E&xit");
   EXPECT_EQ(list.opcoes->items(), (std::vector<std::string>{"&New", "Outro"}));
   EXPECT_EQ(list.opcoes->values(), (std::vector<std::string>{"N", "O"})) << "stored values never translate";
+  list.opcoes->setItems({"&Novo"});  // an item that is its own stored value
+  dispatcher.translateNow(list);
+  EXPECT_EQ(list.opcoes->items(), std::vector<std::string>{"&Novo"});
   EXPECT_EQ(list.bNovo->hint(), "Cria um novo registro") << "a text without a line keeps its text";
   // Lines scoped to the generator base apply there only.
   EXPECT_EQ(list.caption(), "Relatorio");

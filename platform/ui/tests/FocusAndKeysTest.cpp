@@ -8,6 +8,7 @@
 #include "platform/ui/Containers.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Lists.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/ScriptedHost.h"
 #include "platform/ui/User.h"
@@ -217,4 +218,44 @@ TEST_F(FocusAndKeys, ObserversOfAFormSeeEveryChangeOfWhatItHolds) {
   EXPECT_EQ(changes, (std::vector<std::string>{"F_Entry shown", "focus edtNome", "B_Novo caption", "grpDados enabled",
                                                "edtExtra created", "grpDados enabled", "focus edtExtra",
                                                "edtExtra text", "focus "}));
+}
+
+TEST_F(FocusAndKeys, PagesHideWhatTheyHoldAndMayRefuseAChange) {
+  auto& f = app.create<EntryForm>("F_Entry");
+  auto& pages = f.add<ui::PageControl>("PageControl2");
+  auto& gerais = pages.add<ui::TabSheet>("pgGerais", pages, "Gerais");
+  auto& questionario = pages.add<ui::TabSheet>("pgQuestionario", pages, "Questionário");
+  auto& edtData = gerais.add<ui::Edit>("edtDataInicial");
+  auto& rdg = questionario.add<ui::RadioGroup>("cxDBRadioOptREFIS", "Optante pelo REFIS");
+  rdg.setItems({"Sim", "Não"}, {"S", "N"});
+  EXPECT_EQ(pages.activePage(), &gerais) << "the first page starts active";
+  f.show();
+
+  EXPECT_FALSE(rdg.canFocus()) << "a control on a page not shown";
+  EXPECT_FALSE(ui::user::choose(rdg, 0));
+  // The detail window's rule: no start date, no other page.
+  int changes = 0;
+  pages.onChange = [&](ui::Component&) {
+    ++changes;
+    if (edtData.text().empty()) {
+      pages.setActivePage(&gerais);
+      edtData.setFocus();
+    }
+  };
+  EXPECT_FALSE(ui::user::focus(rdg));
+  EXPECT_TRUE(ui::user::choose(pages, 1));
+  EXPECT_EQ(pages.activePage(), &gerais);
+  EXPECT_EQ(f.focusedControl(), &edtData);
+  ui::user::type(edtData, "01/01/2024");
+  pages.onChanging = [&](ui::Component&, bool& allow) { allow = changes < 2; };
+  EXPECT_TRUE(ui::user::choose(pages, 1));
+  EXPECT_EQ(pages.activePage(), &questionario);
+  EXPECT_TRUE(ui::user::choose(rdg, 1));
+  EXPECT_EQ(rdg.value(), "N");
+  EXPECT_FALSE(ui::user::choose(pages, 0)) << "OnChanging refused";
+  questionario.setTabVisible(false);
+  EXPECT_EQ(pages.activePage(), &questionario) << "hiding a tab does not move the page";
+  pages.onChanging = nullptr;
+  pages.setActivePage(&gerais);
+  EXPECT_FALSE(pages.userSelectPage(questionario)) << "a hidden tab cannot be chosen";
 }
