@@ -161,11 +161,12 @@ class EcdTest : public ::testing::Test {
     return readSpedLines(result.file);
   }
 
-  std::vector<db::Value> valueList(std::int64_t key, const char* column = "NUMERO") {
-    db::Query query(connection, std::string("SELECT ") + column + " FROM CLAUSULA_IN WHERE CHAVE = :k ORDER BY 1");
+  // The numbers of a value list, in ascending order.
+  std::vector<std::int64_t> valueList(std::int64_t key) {
+    db::Query query(connection, "SELECT NUMERO FROM CLAUSULA_IN WHERE CHAVE = :k ORDER BY 1");
     query.setParam("k", key);
-    std::vector<db::Value> values;
-    for (query.open(); !query.eof(); query.next()) values.push_back(query.field(0));
+    std::vector<std::int64_t> values;
+    for (query.open(); !query.eof(); query.next()) values.push_back(query.field(0).asInt());
     return values;
   }
 

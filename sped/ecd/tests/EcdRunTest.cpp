@@ -1,0 +1,160 @@
+// The run's checks before writing, its value lists, its failures and its files.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "sped/ecd/tests/EcdFixture.h"
+#include "sped/ecd/tests/SpedLineChecks.h"
+
+namespace apuracao::sped::ecd::testing {
+namespace {
+
+using ::testing::ElementsAre;
+
+struct StopCase {
+  const char* name;
+  std::function<void(EcdParameters&)> change;
+  const char* message;
+  MessageKind kind;
+  const char* focus;
+};
+
+const std::string kCutOff =
+    "Período não permitido nesta versão. Para datas até 31/12/2013 utilizar a versão anterior específica para o "
+    "período!";
+
+TEST_F(EcdTest, ChecksStopTheRunWithTheirMessageAndWriteNothing) {
+  const std::vector<StopCase> cases = {
+      {"period starting 31/12/2013", [](EcdParameters& p) { p.initialDate = db::Date(2013, 12, 31); },
+       kCutOff.c_str(), MessageKind::Warning, ""},
+      {"final date before 2014", [](EcdParameters& p) { p.finalDate = db::Date(2013, 12, 31); }, kCutOff.c_str(),
+       MessageKind::Warning, ""},
+      // The cut-off comes before the empty-date checks.
+      {"empty initial date", [](EcdParameters& p) { p.initialDate.reset(); }, kCutOff.c_str(), MessageKind::Warning,
+       ""},
+      {"empty final date", [](EcdParameters& p) { p.finalDate.reset(); }, kCutOff.c_str(), MessageKind::Warning, ""},
+      {"initial after final", [](EcdParameters& p) { p.initialDate = db::Date(2024, 3, 1); },
+       "A Data Final deverá ser maior que a Data Inicial!", MessageKind::Error, "cxDateEdit1"},
+      {"branch not registered", [](EcdParameters& p) { p.branchLines = {"0", "7"}; },
+       "Filial (7) não cadastrada para empresa informada!", MessageKind::Error, "MemoFilial"},
+      {"order number empty", [](EcdParameters& p) { p.orderNumber = ""; }, "É necessário preencher o campo Ordem!",
+       MessageKind::Error, "Edit2"},
+      {"target empty", [](EcdParameters& p) { p.targetPath = ""; },
+       "É necessário informar o Caminho onde o Arquivo será gerado!", MessageKind::Error, "EditCaminho"},
+      {"summarised book without nature", [this](EcdParameters&) {
+         sql("UPDATE EMPRESA SET FORMA_ESCRITURACAO_SPED = 'R' WHERE CODIGO_EMPRESA = 1");
+       }, "É necessário selecionar a Natureza do Livro!", MessageKind::Error, ""},
+      {"auxiliary ledger with a box of 1 to 10 only", [this](EcdParameters& p) {
+         sql("UPDATE EMPRESA SET FORMA_ESCRITURACAO_SPED = 'Z' WHERE CODIGO_EMPRESA = 1");
+         p.bookNatures[0] = true;
+       }, "É necessário selecionar a Natureza do Livro!", MessageKind::Error, ""},
+  };
+  for (const StopCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    sql("UPDATE EMPRESA SET FORMA_ESCRITURACAO_SPED = 'G' WHERE CODIGO_EMPRESA = 1");
+    EcdParameters p = parameters();
+    c.change(p);
+    const EcdResult result = run(p);
+    EXPECT_EQ(result.outcome, EcdOutcome::Stopped);
+    EXPECT_EQ(result.message.text, c.message);
+    EXPECT_EQ(result.message.kind, c.kind);
+    EXPECT_EQ(result.message.focusControl, c.focus);
+    EXPECT_TRUE(folder.files().empty());
+  }
+}
+
+TEST_F(EcdTest, EqualDatesAreAccepted) {
+  EcdParameters p = parameters();
+  p.initialDate = p.finalDate = db::Date(2024, 2, 20);
+  const std::vector<std::string> lines = generate(p);
+  EXPECT_THAT(lines, ::testing::Contains("|I150|20022024|20022024|"));
+  expectConsistentSpedFile(lines);
+}
+
+TEST_F(EcdTest, BranchMemoFillsValueListThree) {
+  EcdParameters p = parameters();
+  p.branchLines = {"0", "   ", "2"};  // a line of blanks is skipped
+  p.orderNumber = "";                  // stops after the lists are built
+  ASSERT_EQ(run(p).outcome, EcdOutcome::Stopped);
+  EXPECT_THAT(valueList(3), ElementsAre(0, 5));
+
+  // An empty memo keeps what the list held.
+  sql("DELETE FROM CLAUSULA_IN WHERE CHAVE = 3; INSERT INTO CLAUSULA_IN (CHAVE, NUMERO) VALUES (3, 42);");
+  p.branchLines = {};
+  ASSERT_EQ(run(p).outcome, EcdOutcome::Stopped);
+  EXPECT_THAT(valueList(3), ElementsAre(42));
+}
+
+TEST_F(EcdTest, BranchCodeThatIsNotANumberFailsBeforeWriting) {
+  EcdParameters p = parameters();
+  p.branchLines = {"x1"};
+  const EcdResult result = run(p);
+  EXPECT_EQ(result.outcome, EcdOutcome::Failed);
+  EXPECT_THAT(result.error, ::testing::HasSubstr("x1"));
+  EXPECT_TRUE(folder.files().empty());
+}
+
+TEST_F(EcdTest, ConsolidatedBookkeepingPutsTheHeadOfficeInValueListFour) {
+  EcdParameters p = parameters();
+  p.orderNumber = "";
+  sql("INSERT INTO CLAUSULA_IN (CHAVE, NUMERO) VALUES (4, 99);");
+  ASSERT_EQ(run(p).outcome, EcdOutcome::Stopped);
+  EXPECT_TRUE(valueList(4).empty());  // emptied on every run
+
+  sql("UPDATE APURACAO_CONTABIL SET ESCRITURACAO_CONSOLIDADA = 1;"
+      "INSERT INTO ECD_EMPRESA_CONSOLIDADA (ID_APURACAO_CONTABIL, CODIGO_EMPRESA) VALUES (1, 3);");
+  ASSERT_EQ(run(p).outcome, EcdOutcome::Stopped);
+  EXPECT_THAT(valueList(4), ElementsAre(0));  // company 3 has no branches
+
+  sql("INSERT INTO ECD_EMPRESA_CONSOLIDADA (ID_APURACAO_CONTABIL, CODIGO_EMPRESA) VALUES (1, 1);");
+  ASSERT_EQ(run(p).outcome, EcdOutcome::Stopped);
+  EXPECT_THAT(valueList(4), ElementsAre(0, 5));
+}
+
+TEST_F(EcdTest, ErrorWhileWritingIsWrappedAndLeavesNoTarget) {
+  EcdParameters p = parameters();
+  p.orderNumber = "1A";  // I030 cannot read it as a number
+  const EcdResult result = run(p);
+  ASSERT_EQ(result.outcome, EcdOutcome::Failed);
+  EXPECT_THAT(result.error, ::testing::StartsWith("Ocorreu um erro tentar gerar o arquivo ECD. Segue abaixo o erro "
+                                                  "retornado.\r"));
+  EXPECT_THAT(result.error, ::testing::HasSubstr("1A"));
+  EXPECT_EQ(folder.files(), std::set<std::string>{"ECD_BKP.txt"});  // the working file as far as it got
+}
+
+TEST_F(EcdTest, TargetWithoutLowerCaseTxtGetsItsOwnWorkingName) {
+  EcdParameters p = parameters();
+  p.targetPath = (folder / "ECD.TXT").string();
+  const EcdResult result = run(p);
+  ASSERT_EQ(result.outcome, EcdOutcome::Completed) << result.error;
+  EXPECT_EQ(folder.files(), std::set<std::string>{"ECD.TXT"});
+  expectConsistentSpedFile(readSpedLines(result.file));
+}
+
+TEST_F(EcdTest, ReplacesAnOlderFileOfTheSameName) {
+  { std::ofstream(folder / "ECD.txt") << "old"; }
+  const std::vector<std::string> lines = generate(parameters());
+  EXPECT_EQ(lines.front().substr(0, 6), "|0000|");
+  EXPECT_EQ(folder.files(), std::set<std::string>{"ECD.txt"});
+}
+
+TEST_F(EcdTest, FailedSubstitutionKeepsTheWorkingFileWithTheNumbersToPutInByHand) {
+  // A folder under the final name makes the replacement fail.
+  EcdParameters p = parameters();
+  std::filesystem::create_directories(folder / "ECD.txt" / "busy");
+  const EcdResult result = run(p);
+  ASSERT_EQ(result.outcome, EcdOutcome::Completed) << result.error;
+  EXPECT_FALSE(result.countsFilledIn);
+  EXPECT_EQ(result.file, folder / "ECD_BKP.txt");
+  EXPECT_EQ(result.message.text,
+            "Erro ao Substituir totalizadores do arquivo, devido ao tamanho do mesmo. \r"
+            "Substitua manualmente as palavras \"QTD_LIN_I030\"  por 82\r, \"QTD_LIN_J900\" por 82\r"
+            ", \"QTD_LIN_I990\" por 51\r, \"QTD_LIN_9900\" por 23");
+  EXPECT_THAT(readSpedLines(result.file), ::testing::Contains("|I990|QTD_LIN_I990|"));
+}
+
+}  // namespace
+}  // namespace apuracao::sped::ecd::testing
