@@ -16,24 +16,29 @@ Application::~Application() {
 }
 
 void Application::dispatch(const std::function<void()>& action) {
-  ++dispatchDepth_;
-  try {
-    action();
-  } catch (const HostFailure&) {
-    --dispatchDepth_;
-    throw;
-  } catch (const db::Abort&) {
-  } catch (...) {
+  struct Depth {
+    int& depth;
+    explicit Depth(int& d) : depth(d) { ++depth; }
+    ~Depth() { --depth; }
+    Depth(const Depth&) = delete;
+    Depth& operator=(const Depth&) = delete;
+  };
+  auto guarded = [this](const std::function<void()>& step) {
     try {
-      handleException(std::current_exception());
-    } catch (...) {
-      --dispatchDepth_;
+      step();
+    } catch (const HostFailure&) {
       throw;
+    } catch (const db::Abort&) {
+    } catch (...) {
+      handleException(std::current_exception());
     }
+  };
+  {
+    Depth depth(dispatchDepth_);
+    guarded(action);
+    // The modal loop's turn: close the innermost modal form once its result is set.
+    if (Form* innermost = modalForm()) guarded([innermost] { innermost->modalStep(); });
   }
-  --dispatchDepth_;
-  if (!modalStack_.empty())
-    if (Form* innermost = modalStack_.back().get()) innermost->modalStep();
   if (dispatchDepth_ == 0) destroyReleased();
 }
 

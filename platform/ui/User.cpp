@@ -1,6 +1,9 @@
 #include "platform/ui/User.h"
 
+#include <functional>
+
 #include "platform/ui/Application.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Utf8.h"
@@ -88,6 +91,16 @@ bool type(Control& control, std::string_view text) {
   return accepted;
 }
 
+bool edit(Control& control, std::string_view text) {
+  if (!canReach(control) || !control.canFocus()) return false;
+  bool accepted = false;
+  Ref<Control> target = &control;
+  control.form()->application().dispatch([&] {
+    if (focusForUser(*target) && target) accepted = target->userReplaceText(std::string(text));
+  });
+  return accepted;
+}
+
 bool typeKeys(Control& control, std::string_view text) {
   if (!focus(control)) return false;
   Form& form = *control.form();
@@ -115,6 +128,32 @@ bool choose(Control& control, int index) {
     accepted = target->userChoose(index);
   });
   return accepted;
+}
+
+namespace {
+// Focuses the grid as a click on it would, then runs the grid action.
+bool onGrid(DataGrid& grid, const std::function<bool()>& action) {
+  if (!canReach(grid)) return false;
+  bool accepted = false;
+  Ref<Control> target = &grid;
+  grid.form()->application().dispatch([&] {
+    if (grid.canFocus() && !focusForUser(grid)) return;
+    if (target) accepted = action();
+  });
+  return accepted;
+}
+}  // namespace
+
+bool selectRow(DataGrid& grid, std::size_t row) {
+  return onGrid(grid, [&] { return grid.userSelectRow(row); });
+}
+
+bool clickTitle(DataGrid& grid, std::size_t column) {
+  return onGrid(grid, [&] { return grid.userClickTitle(column); });
+}
+
+bool editCell(DataGrid& grid, std::size_t row, std::size_t column, std::string_view text) {
+  return onGrid(grid, [&] { return grid.userEditCell(row, column, std::string(text)); });
 }
 
 bool pressKey(Form& form, Key key, Shift shift) {

@@ -9,6 +9,7 @@
 // form below an open modal form ignores the action.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,7 @@
 
 namespace apuracao::ui {
 class Control;
+class DataGrid;
 class Form;
 class MenuItem;
 }  // namespace apuracao::ui
@@ -36,10 +38,16 @@ bool click(MenuItem& item);
 bool doubleClick(Control& control);
 // Focus, replace the whole text (one OnChange), then leave the control.
 bool type(Control& control, std::string_view text);
+// Focus, then replace the whole text; the focus stays (what a renderer sends as the user edits).
+bool edit(Control& control, std::string_view text);
 // Focus, then one key stroke per character (key handlers may swallow them); the focus stays.
 bool typeKeys(Control& control, std::string_view text);
 // Focus, then pick item `index` of a list, combo box, radio group, page or tab control.
 bool choose(Control& control, int index);
+// Grid rows, titles and cells.
+bool selectRow(DataGrid& grid, std::size_t row);
+bool clickTitle(DataGrid& grid, std::size_t column);
+bool editCell(DataGrid& grid, std::size_t row, std::size_t column, std::string_view text);
 // A key stroke on the form that holds the focus.
 bool pressKey(Form& form, Key key, Shift shift = {});
 

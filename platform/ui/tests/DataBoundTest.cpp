@@ -116,7 +116,8 @@ TEST_F(DataBound, ControlsFollowTheCurrentRowAndTypingEditsIt) {
   EXPECT_EQ(form.grid->currentRow(), 1u);
 
   // Typing puts the dataset in edit state (autoEdit); the text reaches the field when the focus leaves.
-  ASSERT_TRUE(ui::user::typeKeys(*form.edtNome, "X"));
+  ASSERT_TRUE(ui::user::edit(*form.edtNome, "Segund"));
+  ASSERT_TRUE(ui::user::typeKeys(*form.edtNome, "aX"));
   EXPECT_EQ(form.table->state(), db::DatasetState::Edit);
   EXPECT_EQ(form.table->fieldByName("NOME").asString(), "Segunda");
   ASSERT_TRUE(ui::user::type(*form.edtData, "15/03/2024"));
@@ -184,8 +185,8 @@ TEST_F(DataBound, GridTitlesDoubleClicksAndCellDrawing) {
       style.textColor = ui::Color::blue();
     }
   };
-  EXPECT_TRUE(form.grid->userClickTitle(1));
-  EXPECT_FALSE(form.grid->userClickTitle(5));
+  EXPECT_TRUE(ui::user::clickTitle(*form.grid, 1));
+  EXPECT_FALSE(ui::user::clickTitle(*form.grid, 5));
   EXPECT_TRUE(ui::user::doubleClick(*form.grid));
   EXPECT_EQ(titles, std::vector<std::size_t>{1});
   EXPECT_EQ(doubleClicks, 1);
@@ -195,8 +196,8 @@ TEST_F(DataBound, GridTitlesDoubleClicksAndCellDrawing) {
 
   form.grid->setColumnVisible(0, false);
   EXPECT_EQ(form.grid->visibleColumns(), std::vector<std::size_t>{1});
-  EXPECT_FALSE(form.grid->userEditCell(0, 0, "9")) << "read-only column";
-  EXPECT_TRUE(form.grid->userEditCell(1, 1, "01/02/2024"));
+  EXPECT_FALSE(ui::user::editCell(*form.grid, 0, 0, "9")) << "read-only column";
+  EXPECT_TRUE(ui::user::editCell(*form.grid, 1, 1, "01/02/2024"));
   EXPECT_EQ(form.table->recNo(), 1u);
   EXPECT_EQ(form.edtData->date(), db::Date(2024, 2, 1));
   form.grid->setReadOnly(true);
