@@ -115,6 +115,18 @@ void Control::setTabOrder(int order) {
   }
 }
 
+void Control::setWidth(int width) {
+  if (width == width_) return;
+  width_ = width;
+  notify(Change::Layout);
+}
+
+void Control::setHeight(int height) {
+  if (height == height_) return;
+  height_ = height;
+  notify(Change::Layout);
+}
+
 PopupMenu* Control::popupMenu() const { return popupMenu_.get(); }
 
 void Control::setPopupMenu(PopupMenu* menu) {

@@ -63,6 +63,11 @@ class Control : public Component {
   [[nodiscard]] int tabOrder() const { return tabOrder_; }
   void setTabOrder(int order);
   [[nodiscard]] PopupMenu* popupMenu() const;
+  // Size in pixels; 0 lets the renderer size the control by its content.
+  [[nodiscard]] int width() const { return width_; }
+  void setWidth(int width);
+  [[nodiscard]] int height() const { return height_; }
+  void setHeight(int height);
   void setPopupMenu(PopupMenu* menu);
 
   // Whether the control can hold the keyboard focus at all (windowed controls).
@@ -123,6 +128,8 @@ class Control : public Component {
   Color color_ = Color::buttonFace();
   bool tabStop_ = false;
   int tabOrder_ = -1;
+  int width_ = 0;
+  int height_ = 0;
   Ref<PopupMenu> popupMenu_;
 };
 

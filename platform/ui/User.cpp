@@ -156,6 +156,12 @@ bool editCell(DataGrid& grid, std::size_t row, std::size_t column, std::string_v
   return onGrid(grid, [&] { return grid.userEditCell(row, column, std::string(text)); });
 }
 
+bool closeWindow(Form& form) {
+  if (!formReachable(form)) return false;
+  form.application().dispatch([&] { form.close(); });
+  return true;
+}
+
 bool pressKey(Form& form, Key key, Shift shift) {
   if (!formReachable(form)) return false;
   form.application().dispatch([&] { form.keyStroke(key, shift); });

@@ -48,6 +48,8 @@ bool choose(Control& control, int index);
 bool selectRow(DataGrid& grid, std::size_t row);
 bool clickTitle(DataGrid& grid, std::size_t column);
 bool editCell(DataGrid& grid, std::size_t row, std::size_t column, std::string_view text);
+// The window's close button (or Alt+F4): Form::close, so OnCloseQuery and OnClose decide.
+bool closeWindow(Form& form);
 // A key stroke on the form that holds the focus.
 bool pressKey(Form& form, Key key, Shift shift = {});
 

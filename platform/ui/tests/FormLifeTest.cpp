@@ -94,7 +94,7 @@ TEST_F(FormLife, ModalScriptsRunAndEveryMessageIsRecorded) {
     ui::user::click(*d.bSair);
     EXPECT_TRUE(d.visible());
     host.answer(ModalResult::No);
-    ui::user::click(*d.bSair);
+    ui::user::closeWindow(d);
     EXPECT_FALSE(d.visible());
   });
   ui::user::click(*main.bNovo);
