@@ -38,6 +38,7 @@ void DBTextEdit<EditBase>::updateRecord() {
 
 template <class EditBase>
 void DBTextEdit<EditBase>::exiting() {
+  EditBase::exiting();
   updateRecord();
 }
 

@@ -33,15 +33,28 @@ void Edit::setEditMask(std::string mask) {
   notify(Change::EditMask);
 }
 
+void Edit::selectAll() {
+  if (allSelected_) return;
+  allSelected_ = true;
+  notify(Change::Text);
+}
+
+void Edit::exiting() { allSelected_ = false; }
+
 void Edit::keyPress(char32_t& key) {
   if (key != 8 && key < 32) return;
+  insertTyped(key);
+}
+
+void Edit::insertTyped(char32_t ch) {
   if (!userMayEdit()) return;
-  std::string next = text_;
-  if (key == 8) {
+  std::string next = allSelected_ ? std::string() : text_;
+  allSelected_ = false;
+  if (ch == 8) {
     utf8::dropLast(next);
   } else {
     if (maxLength_ > 0 && static_cast<int>(utf8::decode(next).size()) >= maxLength_) return;
-    utf8::append(next, key);
+    utf8::append(next, ch);
   }
   modified_ = true;
   setText(std::move(next));
@@ -50,6 +63,7 @@ void Edit::keyPress(char32_t& key) {
 bool Edit::userReplaceText(const std::string& text) {
   if (!userMayEdit()) return false;
   modified_ = true;
+  allSelected_ = false;
   std::string next = text;
   if (maxLength_ > 0) {
     std::u32string cps = utf8::decode(next);
@@ -89,9 +103,7 @@ void Memo::setLines(const std::vector<std::string>& lines) {
 
 void Memo::keyPress(char32_t& key) {
   if (key == U'\r') {
-    if (!wantReturns() || !userMayEdit()) return;
-    setModified(true);
-    setText(text() + "\n");
+    if (wantReturns()) insertTyped(U'\n');
     return;
   }
   Edit::keyPress(key);

@@ -34,6 +34,9 @@ class Edit : public WinControl {
   // The user changed the text since it was last set by code.
   [[nodiscard]] bool modified() const { return modified_; }
   void setModified(bool modified) { modified_ = modified; }
+  // Selects the whole text: the next typed character replaces it. Leaving the control drops the selection.
+  void selectAll();
+  [[nodiscard]] bool allSelected() const { return allSelected_; }
 
   void keyPress(char32_t& key) override;
   bool userReplaceText(const std::string& text) override;
@@ -41,6 +44,9 @@ class Edit : public WinControl {
   NotifyEvent onChange;
 
  protected:
+  void exiting() override;
+  // Inserts a typed character (Backspace removes the last one), as keyPress does after its filter.
+  void insertTyped(char32_t ch);
   // Whether the user may change the text now (bound edits also ask their data source).
   [[nodiscard]] virtual bool userMayEdit() { return !readOnly(); }
 
@@ -49,6 +55,7 @@ class Edit : public WinControl {
   std::string editMask_;
   int maxLength_ = 0;
   bool modified_ = false;
+  bool allSelected_ = false;
 };
 
 class Memo : public Edit {

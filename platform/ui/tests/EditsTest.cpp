@@ -55,7 +55,10 @@ TEST(Editors, DatesMemosAndLengthsAsTheUserTypesThem) {
 
   ui::user::typeKeys(code, "12345");
   EXPECT_EQ(code.text(), "123");
+  code.selectAll();  // the search dialog selects the text it shows: typing replaces it
+  ui::user::typeKeys(code, "9");
+  EXPECT_EQ(code.text(), "9");
   code.setReadOnly(true);
-  EXPECT_FALSE(ui::user::edit(code, "9"));
-  EXPECT_EQ(code.text(), "123");
+  EXPECT_FALSE(ui::user::edit(code, "7"));
+  EXPECT_EQ(code.text(), "9");
 }
