@@ -1,7 +1,21 @@
-// What the ERP database's server used to run itself: SQL functions
-// (NEXTVAL, SYSDATE, USER, GET_EMPRESA, NIVEL, POSSUI_FILHOS, SALDO_ANTERIOR,
-// MENSAGEM_ERRO, ...) and procedures called by name (PKG_KORVA.SET_EMPRESA,
-// PKG_ERRO.MENSAGEM_ERRO, ...), installed on a connection.
+// What the ERP database's server used to run itself, installed on a connection.
+//
+// SQL functions (a package function drops its package: PKG_CONTA_CONTABIL.NIVEL → NIVEL):
+//   session     USER(), SYSDATE(), GET_EMPRESA(), PERMISSAO_EMPRESA(company),
+//               GET_NO_INSERT(), GET_NO_UPDATE(), GET_NO_DELETE()           SessionPackage.cpp
+//   sequences   NEXTVAL('SQ_NAME')                                          Sequences.cpp
+//   documents   FORMATA_CNPJ(x), FORMATA_CPF(x), FORMATA_RG_INSCRICAO(x, person type, state),
+//               SO_NUMERO(x), SAFE_TO_NUMBER(x)                             DocumentFormat.cpp
+//   errors      MENSAGEM_ERRO(technical text)                               ErrorMessage.cpp
+//   accounts    NIVEL, POSSUI_FILHOS, PLANO_CONTABIL_REFERENCIAL, SALDO_ANTERIOR, SALDO_ATUAL,
+//               CONTRA_PARTIDA                                              AccountFunctions.cpp
+//   layouts     BuscaVersaoECD(date), BuscaVersaoECF(date, special situation)  LayoutVersions.cpp
+//
+// Procedures (conn.call("KORVA.PKG_KORVA.SET_EMPRESA", {5})): PKG_KORVA.GET_EMPRESA,
+// PKG_KORVA.SET_EMPRESA(company), PKG_KORVA.get_NO_INSERT / get_NO_UPDATE / get_NO_DELETE,
+// SET_NLS_PARAMETERS, PKG_ERRO.MENSAGEM_ERRO(text); for the host and the tests:
+// PKG_KORVA.SET_USUARIO(user), PKG_KORVA.SET_DATA_HORA_SERVIDOR(date-time, or null for
+// the machine's clock), PKG_KORVA.SET_DESLOCAMENTO_RELOGIO(seconds added to it).
 //
 // Session state (current company, user, server clock) belongs to the
 // connection, as it belongs to a server session: two connections never see
