@@ -64,6 +64,7 @@ void TF_DetailGrid5::NovoRegistro(db::Dataset& dataset) {
   readRestrictions();
   putShowHandlerBack();
   SavedObjects.restoreAll();
+  SaveObjectsNow = false;
   try {
     Novo();
     showModal();
