@@ -125,6 +125,16 @@ TEST_F(EcdTest, ErrorWhileWritingIsWrappedAndLeavesNoTarget) {
   EXPECT_EQ(folder.files(), std::set<std::string>{"ECD_BKP.txt"});  // the working file as far as it got
 }
 
+TEST_F(EcdTest, WorkingFileThatCannotBeCreatedIsAWrappedError) {
+  EcdParameters p = parameters();
+  p.targetPath = (folder / "missing" / "ECD.txt").string();
+  const EcdResult result = run(p);
+  ASSERT_EQ(result.outcome, EcdOutcome::Failed);
+  EXPECT_THAT(result.error, ::testing::StartsWith("Ocorreu um erro tentar gerar o arquivo ECD."));
+  EXPECT_THAT(result.error, ::testing::HasSubstr("ECD_BKP.txt"));
+  EXPECT_TRUE(folder.files().empty());
+}
+
 TEST_F(EcdTest, TargetWithoutLowerCaseTxtGetsItsOwnWorkingName) {
   EcdParameters p = parameters();
   p.targetPath = (folder / "ECD.TXT").string();
