@@ -24,6 +24,7 @@ Connection::~Connection() { close(); }
 Connection::Connection(Connection&& other) noexcept
     : handle_(std::exchange(other.handle_, nullptr)),
       owns_(std::exchange(other.owns_, false)),
+      registeredExactSum_(std::exchange(other.registeredExactSum_, false)),
       procedures_(std::move(other.procedures_)) {}
 
 Connection& Connection::operator=(Connection&& other) noexcept {
@@ -31,6 +32,7 @@ Connection& Connection::operator=(Connection&& other) noexcept {
     close();
     handle_ = std::exchange(other.handle_, nullptr);
     owns_ = std::exchange(other.owns_, false);
+    registeredExactSum_ = std::exchange(other.registeredExactSum_, false);
     procedures_ = std::move(other.procedures_);
   }
   return *this;
@@ -64,12 +66,14 @@ void Connection::configure() {
   sqlite3_extended_result_codes(handle_, 1);
   check(sqlite3_busy_timeout(handle_, 10000));
   execute("PRAGMA foreign_keys=ON");
-  registerExactSum(handle_);
+  registeredExactSum_ = registerExactSum(handle_);
 }
 
 void Connection::close() {
   if (handle_ != nullptr && owns_) sqlite3_close_v2(handle_);
+  else if (handle_ != nullptr && registeredExactSum_) unregisterExactSum(handle_);
   handle_ = nullptr;
+  registeredExactSum_ = false;
   owns_ = false;
   procedures_.clear();
 }

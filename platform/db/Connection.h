@@ -76,6 +76,7 @@ class Connection {
 
   sqlite3* handle_ = nullptr;
   bool owns_ = false;
+  bool registeredExactSum_ = false;  // on a borrowed handle: ours to remove when letting go
   std::map<std::string, Procedure, std::less<>> procedures_;
 };
 

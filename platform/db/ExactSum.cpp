@@ -47,9 +47,21 @@ void final(sqlite3_context* context) {
 
 }  // namespace
 
-void registerExactSum(sqlite3* handle) {
-  sqlite3_create_function_v2(handle, "DSUM", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, step, final,
-                             nullptr);
+bool registerExactSum(sqlite3* handle) {
+  sqlite3_stmt* probe = nullptr;
+  bool present = false;
+  if (sqlite3_prepare_v2(handle, "SELECT 1 FROM pragma_function_list WHERE name = 'dsum'", -1, &probe, nullptr) ==
+      SQLITE_OK)
+    present = sqlite3_step(probe) == SQLITE_ROW;
+  sqlite3_finalize(probe);
+  if (present) return false;
+  return sqlite3_create_function_v2(handle, "DSUM", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, step,
+                                    final, nullptr) == SQLITE_OK;
+}
+
+void unregisterExactSum(sqlite3* handle) noexcept {
+  sqlite3_create_function_v2(handle, "DSUM", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, nullptr,
+                             nullptr, nullptr);
 }
 
 }  // namespace apuracao::db

@@ -10,6 +10,11 @@ struct sqlite3;
 
 namespace apuracao::db {
 
-void registerExactSum(sqlite3* handle);
+// Registers DSUM unless the handle already has it; returns whether it did.
+// A borrowed handle keeps the host's own DSUM: replacing it would leave the
+// host calling into this library's code after the library is unloaded.
+bool registerExactSum(sqlite3* handle);
+// Removes the DSUM this library registered.
+void unregisterExactSum(sqlite3* handle) noexcept;
 
 }  // namespace apuracao::db

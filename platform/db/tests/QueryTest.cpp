@@ -1,6 +1,7 @@
 #include "platform/db/Query.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -108,4 +109,24 @@ TEST(Connection, AttachedHandleOutlivesTheConnection) {
     borrowed.execute("INSERT INTO T VALUES (1)");
   }
   EXPECT_EQ(Query(owner, "SELECT COUNT(*) FROM T").scalar().asInt(), 1);
+}
+
+TEST(Connection, BorrowingLeavesTheHostsExactSumInPlace) {
+  auto owner = Connection::openMemory();  // registers DSUM as the host would
+  {
+    auto borrowed = Connection::attach(owner.handle());
+    EXPECT_EQ(Query(borrowed, "SELECT DSUM(X) FROM (SELECT 0.1 X UNION ALL SELECT 0.2)").scalar().asDecimal(),
+              Decimal::fromText("0.3"));
+  }
+  EXPECT_EQ(Query(owner, "SELECT DSUM(1)").scalar().asInt(), 1) << "the host's DSUM survives the borrower";
+
+  sqlite3* bare = nullptr;
+  ASSERT_EQ(sqlite3_open(":memory:", &bare), SQLITE_OK);
+  {
+    auto borrowed = Connection::attach(bare);
+    EXPECT_EQ(Query(borrowed, "SELECT DSUM(2)").scalar().asInt(), 2);
+  }
+  EXPECT_NE(sqlite3_exec(bare, "SELECT DSUM(1)", nullptr, nullptr, nullptr), SQLITE_OK)
+      << "what the borrower registered leaves with it";
+  sqlite3_close(bare);
 }
