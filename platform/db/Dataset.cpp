@@ -466,6 +466,7 @@ void Dataset::edit() {
 void Dataset::post() {
   checkActive();
   if (state_ != DatasetState::Edit && state_ != DatasetState::Insert) return;
+  notify(DatasetEvent::UpdateRecord);
   if (beforePost) beforePost(*this);
   for (const auto& f : fields_)
     if (f->required && !f->isCalculated() && rows_[current_].values[f->index()].isNull())
@@ -558,7 +559,7 @@ void Dataset::enableControls() {
 
 void Dataset::notify(DatasetEvent event, const Field* field) {
   if (disabledCount_ > 0) {
-    heldBack_ = true;
+    heldBack_ = heldBack_ || event != DatasetEvent::UpdateRecord;
     return;
   }
   observers_->notify(event, field);

@@ -25,6 +25,8 @@ enum class DatasetEvent {
   StateChanged,  // browse/edit/insert changed (edit, post, cancel): read the current record again
   DataChanged,   // records were added, removed, restored or reloaded (insert, delete, cancel of an
                  // insert, cancelUpdates, refresh, enableControls): read everything again
+  UpdateRecord,  // post() is about to check and keep the record: write any text typed but not yet
+                 // written into its field, so a post while an edit holds the focus keeps the input
 };
 
 using DatasetObserver = std::function<void(DatasetEvent event, const Field* field)>;

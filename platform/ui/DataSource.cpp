@@ -115,7 +115,9 @@ DataLinkHandle DataSource::link(DataLinkChanged onChanged, std::function<void()>
 }
 
 void DataSource::forward(db::DatasetEvent event, const db::Field* field) {
-  if (enabled_) deliver(event, field);
+  if (!enabled_) return;
+  if (event == db::DatasetEvent::UpdateRecord) return updateRecord();
+  deliver(event, field);
 }
 
 void DataSource::deliver(db::DatasetEvent event, const db::Field* field) {
@@ -136,6 +138,7 @@ void DataSource::deliver(db::DatasetEvent event, const db::Field* field) {
     case db::DatasetEvent::DataChanged:
       if (onDataChange) onDataChange(*this, field);
       break;
+    case db::DatasetEvent::UpdateRecord: break;  // handled in forward()
   }
 }
 

@@ -21,6 +21,7 @@ std::string nameOf(DatasetEvent event) {
     case DatasetEvent::FieldChanged: return "field";
     case DatasetEvent::StateChanged: return "state";
     case DatasetEvent::DataChanged: return "data";
+    case DatasetEvent::UpdateRecord: return "update";
   }
   return "?";
 }
@@ -59,7 +60,7 @@ TEST_F(DatasetObserversTest, ControlsHearOfOpeningScrollingEditingAndClosing) {
   ds.fieldByName("NOME").setText("Borracha branca");
   ds.fieldByName("NOME").setText("Borracha branca");
   ds.post();
-  EXPECT_EQ(take(), (Events{"state", "field:NOME", "state"}));
+  EXPECT_EQ(take(), (Events{"state", "field:NOME", "update", "state"}));
 
   ds.append();
   ds.cancel();

@@ -203,3 +203,11 @@ TEST_F(DataBound, GridTitlesDoubleClicksAndCellDrawing) {
   form.grid->setReadOnly(true);
   EXPECT_FALSE(form.grid->userEditCell(1, 1, "01/03/2024"));
 }
+
+TEST_F(DataBound, PostKeepsTextStillHeldByTheFocusedEdit) {
+  ASSERT_TRUE(ui::user::edit(*form.edtNome, "Renomeada"));
+  ASSERT_TRUE(form.edtNome->focused());
+  form.table->post();  // e.g. a save shortcut while the edit keeps the focus
+  EXPECT_EQ(form.table->fieldByName("NOME").asString(), "Renomeada");
+  EXPECT_EQ(form.edtNome->text(), "Renomeada");
+}
