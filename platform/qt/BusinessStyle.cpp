@@ -1,0 +1,45 @@
+#include "platform/qt/BusinessStyle.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QPalette>
+#include <QStyle>
+#include <QStyleFactory>
+
+namespace apuracao::qt {
+
+void applyBusinessStyle(QApplication& application) {
+  if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setPointSize(9);
+  QApplication::setFont(font);
+
+  QPalette palette = QApplication::style()->standardPalette();
+  palette.setColor(QPalette::Window, QColor(0xf3, 0xf4, 0xf6));
+  palette.setColor(QPalette::Base, Qt::white);
+  palette.setColor(QPalette::AlternateBase, QColor(0xf7, 0xf9, 0xfb));
+  palette.setColor(QPalette::Highlight, QColor(0x2f, 0x6f, 0xb5));
+  palette.setColor(QPalette::HighlightedText, Qt::white);
+  palette.setColor(QPalette::Button, QColor(0xf8, 0xf8, 0xf9));
+  QApplication::setPalette(palette);
+
+  application.setStyleSheet(QStringLiteral(R"(
+    QFrame[toolBar="true"] { background: white; }
+    QToolButton { padding: 4px 10px; border: 1px solid transparent; border-radius: 3px; }
+    QToolButton:hover { background: #e6eef8; border-color: #a9c4e6; }
+    QToolButton:pressed { background: #d3e2f4; }
+    QToolButton:disabled { color: #a0a0a0; }
+    QTabWidget::pane { border: 1px solid #c9ccd1; top: -1px; background: white; }
+    QTabBar::tab { padding: 5px 14px; border: 1px solid #c9ccd1; border-bottom: none;
+                   background: #e9ebee; margin-right: 2px; border-top-left-radius: 3px; border-top-right-radius: 3px; }
+    QTabBar::tab:selected { background: white; }
+    QGroupBox { border: 1px solid #c9ccd1; border-radius: 3px; margin-top: 10px; padding-top: 6px; }
+    QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 4px; color: #2c3e50; }
+    QHeaderView::section { background: #eceff3; padding: 4px 6px; border: none;
+                           border-right: 1px solid #d3d7dc; border-bottom: 1px solid #c3c8ce; }
+    QTableView { gridline-color: #e3e6ea; selection-background-color: #cfe2f7; selection-color: black; }
+    QLineEdit:read-only, QPlainTextEdit[readOnly="true"] { background: #f1f2f4; color: #333; }
+  )"));
+}
+
+}  // namespace apuracao::qt

@@ -1,0 +1,81 @@
+// The UiHost that shows the toolkit's forms as Qt windows: modal forms with
+// their own event loop, modeless ones, message boxes, file and folder
+// dialogs, clipboard, hourglass, pending messages, printing and a progress
+// window.
+//
+// Needs a QApplication for its whole life. Installs itself as the
+// application's event filter: key presses and focus changes inside form
+// windows reach their forms through it (FormWindow).
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string_view>
+
+#include "platform/ui/UiHost.h"
+
+class QWidget;
+
+namespace apuracao::qt {
+
+class FormWindow;
+class ProgressWindow;
+
+class QtHost : public QObject, public ui::UiHost {
+ public:
+  // Throws std::logic_error without a QApplication.
+  QtHost();
+  ~QtHost() override;
+  QtHost(const QtHost&) = delete;
+  QtHost& operator=(const QtHost&) = delete;
+
+  // Button texts of message boxes: 1 Portuguese, 2 Spanish, 3 English.
+  void setLanguage(int language) { language_ = language; }
+  // Modeless runs: quit the application's event loop once no form window is visible.
+  void setQuitWhenNoWindows(bool quit) { quitWhenNoWindows_ = quit; }
+  // Runs with every message box, file dialog and modal form window once it
+  // shows, inside its loop: tests answer and screenshots are taken there.
+  std::function<void(QWidget& shown)> onShown;
+
+  // The window of a form that was shown, or nullptr.
+  [[nodiscard]] FormWindow* windowOf(const ui::Form& form) const;
+  // What a long run is doing ("I200", lines written so far): shown in the
+  // progress window until the hourglass ends.
+  void reportProgress(std::string_view what, std::int64_t count);
+
+  // ---- UiHost ----
+  ui::ModalResult showModal(ui::Form& form) override;
+  void show(ui::Form& form) override;
+  ui::ModalResult messageBox(const ui::MessageRequest& request) override;
+  std::optional<std::string> fileDialog(const ui::FileDialogRequest& request) override;
+  void setClipboardText(const std::string& text) override;
+  std::string clipboardText() override;
+  void beginBusy() override;
+  void endBusy() override;
+  void processPendingMessages() override;
+  bool printReport(const ui::Report& report) override;
+
+  // ---- from the form windows ----
+  void announce(QWidget& shown);
+  void windowHidden();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  FormWindow& windowFor(ui::Form& form);
+  [[nodiscard]] QWidget* dialogParent() const;
+
+  std::map<const ui::Form*, QPointer<FormWindow>> windows_;
+  std::unique_ptr<ProgressWindow> progress_;
+  int language_ = 1;
+  int busyDepth_ = 0;
+  bool quitWhenNoWindows_ = false;
+};
+
+}  // namespace apuracao::qt

@@ -1,0 +1,57 @@
+// The renderer's conversions: file-dialog filters, edit masks, printing to PDF.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "platform/qt/FileFilter.h"
+#include "platform/qt/InputMask.h"
+#include "platform/qt/QtHost.h"
+
+namespace qt = apuracao::qt;
+namespace ui = apuracao::ui;
+
+namespace {
+
+TEST(FileFilterTest, PairsBecomeQtFiltersMatchingEitherCase) {
+  struct Case {
+    const char* toolkit;
+    QStringList qt;
+  };
+  const Case cases[] = {
+      {"Excel XLSX (*.xlsx)|*.XLSX|Excel XLS (*.xls)|*.XLS",
+       {"Excel XLSX (*.XLSX *.xlsx)", "Excel XLS (*.XLS *.xls)"}},
+      {"Arquivos texto|*.txt;*.csv", {"Arquivos texto (*.txt *.TXT *.csv *.CSV)"}},
+      {"Todos|*.*", {"Todos (*.*)"}},
+      {"", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(qt::qtFileFilters(c.toolkit), c.qt) << c.toolkit;
+}
+
+TEST(InputMaskTest, ToolkitMasksBecomeQtMasksAndTheRawTextComesBack) {
+  EXPECT_EQ(qt::qtInputMask("99.999.999/9999-99;0;_"), "00.000.000/0000-00;_");
+  EXPECT_EQ(qt::qtInputMask("LL-9999;0; "), "aa-0000; ");
+  EXPECT_EQ(qt::qtInputMask(""), "");
+  EXPECT_EQ(qt::rawFromMasked("99.999.999/9999-99;0;_", "12.345.678/0001-90"), "12345678000190");
+  EXPECT_EQ(qt::rawFromMasked("99.999.999/9999-99;0;_", "12.34_.___/____-__"), "1234");
+  EXPECT_EQ(qt::rawFromMasked("", "livre"), "livre");
+}
+
+TEST(ReportPrinterTest, ReportWithAPdfPathIsWrittenAsPdf) {
+  qt::QtHost host;
+  const QString path = QDir::temp().filePath("quilvane-qt-report.pdf");
+  QFile::remove(path);
+  ui::Report report{.title = "Inconsistências contábeis",
+                    .columns = {"Lote", "Data", "Mensagem"},
+                    .rows = {{"12", "31/03/2024", "Débito diferente do crédito"}},
+                    .pdfPath = path.toStdString()};
+  EXPECT_TRUE(host.printReport(report));
+  QFile pdf(path);
+  ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(pdf.read(5).startsWith("%PDF"));
+
+  report.pdfPath = "/nonexistent-folder/x.pdf";
+  EXPECT_THROW(host.printReport(report), std::runtime_error);
+}
+
+}  // namespace
