@@ -9,6 +9,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "platform/qt/InputMask.h"
 #include "platform/qt/QtText.h"
 #include "platform/ui/DbControls.h"
@@ -71,6 +73,13 @@ void LineEditView::showText() {
     line_->setInputMask(qtInputMask(mask_));
   }
   line_->setMaxLength(edit().maxLength() > 0 && mask_.empty() ? edit().maxLength() : 32767);
+  // Wide enough for what the field holds: its length, or its mask.
+  int chars = static_cast<int>(mask_.substr(0, mask_.find(';')).size());
+  if (chars == 0 && edit().maxLength() > 0) chars = edit().maxLength();
+  if (auto* bound = dynamic_cast<ui::DBEdit*>(&edit()); chars == 0 && bound != nullptr && bound->field() != nullptr)
+    chars = bound->field()->type() == db::FieldType::Text ? bound->field()->size() : 12;
+  if (chars > 0 && control().width() == 0)
+    line_->setMinimumWidth(line_->fontMetrics().averageCharWidth() * std::clamp(chars, 6, 48) + 14);
   const QString shown = mask_.empty() ? line_->text() : rawFromMasked(mask_, line_->displayText());
   if (fromQt(shown) == edit().text()) return;
   line_->setText(toQt(mask_.empty() ? edit().text() : ui::applyEditMask(mask_, edit().text())));
@@ -143,6 +152,8 @@ DateEditView::DateEditView(FormWindow& window, ui::DateEdit& edit, QWidget* pare
   widget()->setFocusProxy(line_);
   widget()->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   calendarButton_->setText(QStringLiteral("▾"));
+  calendarButton_->setObjectName(QStringLiteral("calendarButton"));
+  calendarButton_->setFixedWidth(22);
   calendarButton_->setFocusPolicy(Qt::NoFocus);
   calendarButton_->setToolTip(QStringLiteral("Calendário"));
   QObject::connect(calendarButton_, &QToolButton::clicked, context(), [this] { openCalendar(); });

@@ -17,7 +17,9 @@ namespace apuracao::qt {
 
 namespace {
 
+// Single-line inputs: beside their caption in a form row. Memos take the full width.
 bool isInput(const ui::Control& c) {
+  if (dynamic_cast<const ui::Memo*>(&c) != nullptr) return false;
   return dynamic_cast<const ui::Edit*>(&c) != nullptr || dynamic_cast<const ui::DateEdit*>(&c) != nullptr ||
          dynamic_cast<const ui::ComboBox*>(&c) != nullptr || dynamic_cast<const ui::LookupComboBox*>(&c) != nullptr;
 }
