@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/erp/server/InconsistenciaContabil.h"
 #include "platform/erp/server/SaldoContaDre.h"
 #include "platform/erp/server/ServerFunctions.h"
 #include "platform/erp/server/SqlFunction.h"
@@ -24,6 +25,7 @@ void installServerSide(db::Connection& connection) {
   registerAccountFunctions(connection);
   registerLayoutVersions(connection);
   registerSaldoContaDre(connection);
+  registerInconsistenciaContabil(connection);
 }
 
 bool hasServerSide(db::Connection& connection) {
