@@ -54,7 +54,12 @@ void TF_DetailGrid5::putShowHandlerBack() {
 }
 
 void TF_DetailGrid5::cancelUnsavedRow() {
-  if (MainTable != nullptr && MainTable->isActive() && editing(*MainTable)) MainTable->cancel();
+  if (MainTable == nullptr || !MainTable->isActive()) return;
+  if (editing(*MainTable)) MainTable->cancel();
+  // Changes still waiting here are those of a save that failed and was not
+  // retried (a user without the right to change closes without a question):
+  // they must not stay behind in the list.
+  if (MainTable->updatesPending()) Cancela();
 }
 
 // ---- operations ----

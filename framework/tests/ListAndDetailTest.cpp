@@ -295,10 +295,16 @@ TEST_F(ListAndDetail, UpdateRestrictionOpensRowsReadOnlyUntilTheNextNewRow) {
   onDetail([&](TF_ParceiroDetalhe& f) {
     expectReadOnly(f, false);
     EXPECT_EQ(f.SavedObjectsCount(), 0u);
+    // A new row that fails to save, then closed: no question, and nothing stays behind.
+    ASSERT_TRUE(ui::user::type(f.edtNome, "PROIBIDO"));
+    ASSERT_TRUE(ui::user::click(f.B_Grava));
     ASSERT_TRUE(ui::user::click(f.B_Sair));
   });
   ASSERT_TRUE(ui::user::click(list.B_Novo));
+  ASSERT_EQ(host.messages().size(), 1u);  // the constraint's error
   EXPECT_EQ(list.MainTable.recordCount(), 1u);
+  EXPECT_FALSE(list.MainTable.updatesPending());
+  EXPECT_EQ(stored(), std::vector<std::string>{"1 Ana Recife"});
   EXPECT_TRUE(host.unused().empty());
 }
 
