@@ -14,6 +14,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/erp/ErpDatabase.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/UiHost.h"
 
@@ -25,6 +26,9 @@ class RecordingHost : public apuracao::ui::UiHost {
  public:
   apuracao::ui::ModalResult showModal(apuracao::ui::Form& form) override {
     modal.push_back(form.className());
+    // A renderer in the host program tells the module's controls apart by their types.
+    for (apuracao::ui::Component* c : form.components())
+      if (dynamic_cast<apuracao::ui::ToolButton*>(c) != nullptr) toolButtons.push_back(c->name());
     form.setModalResult(apuracao::ui::ModalResult::Cancel);
     form.modalStep();
     return form.modalResult();
@@ -42,7 +46,7 @@ class RecordingHost : public apuracao::ui::UiHost {
   void processPendingMessages() override {}
   bool printReport(const apuracao::ui::Report&) override { return false; }
 
-  std::vector<std::string> modal, shown, messages;
+  std::vector<std::string> modal, shown, messages, toolButtons;
   std::string clipboard;
 };
 
@@ -99,6 +103,7 @@ TEST(PluginHost, LoadsSynchronisesOpensAndUnloadsLeavingTheHandleClean) {
   open(0, 1);  // modal: the server's clock is this machine's
   open(0, 0);  // modeless
   EXPECT_EQ(host.modal, std::vector<std::string>{"TF_ApuracaoContabil"});
+  EXPECT_EQ(host.toolButtons, std::vector<std::string>{"B_Sair"});
   EXPECT_EQ(host.shown, std::vector<std::string>{"TF_ApuracaoContabil"});
   EXPECT_TRUE(host.messages.empty());
 
