@@ -62,3 +62,26 @@ TEST_F(SessionHandOver, ANullValueOrALanguageOfLettersStillHandsOver) {
 
 }  // namespace
 }  // namespace apuracao::module::testing
+
+namespace apuracao::module::testing {
+namespace {
+
+TEST_F(SessionHandOver, TheSearchDialogReadsTheHandedOverSession) {
+  hostSession.execute("INSERT INTO EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (3, 'Indústria Três')");
+  host.onModal("TF_PesquisaGlobal5", [](ui::Form& form) { form.setModalResult(ui::ModalResult::Ok); }, true);
+  framework::TF_PesquisaGlobal5& search = *module.F_PesquisaGlobal5();
+
+  module.DBSync(hostSession.handle());
+  EXPECT_EQ(search.Open("SELECT CODIGO_EMPRESA, RAZAO_SOCIAL FROM EMPRESA", 2, 1, 1, framework::pgSingle).asText(),
+            "Indústria Três");
+
+  db::Connection other = erp::testing::emptyErpDatabase();  // a new session handed over
+  other.execute("INSERT INTO EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (4, 'Outra')");
+  module.DBSync(other.handle());
+  EXPECT_EQ(search.Open("SELECT CODIGO_EMPRESA, RAZAO_SOCIAL FROM EMPRESA", 2, 1, 1, framework::pgSingle).asText(),
+            "Outra");
+  module.LibExit();  // lets go of `other` before it closes
+}
+
+}  // namespace
+}  // namespace apuracao::module::testing
