@@ -16,7 +16,8 @@
 //   any            destructor (unload)         whatever is left (modeless windows) destroyed
 //
 // The short date format of the module is "dd/mm/yyyy" everywhere (db::Date::br):
-// there is no setting to change. The module never owns the host's handle.
+// there is no setting to change. The window toolkit has no unit loader to
+// start or finish. The module never owns the host's handle.
 #pragma once
 
 #include <functional>

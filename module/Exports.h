@@ -29,8 +29,9 @@ void LibExit();
 // Where the module's windows, messages, dialogs and reports go, for the
 // life of the host (nullptr: back to the console fallback, which writes
 // messages to stderr and answers their safe default). The host keeps
-// ownership and must keep it alive until LibExit; the UiHost is built from
-// the same platform/ui headers as the module.
+// ownership and must keep it alive until the library is unloaded (modeless
+// windows live until then); the UiHost is built from the same platform/ui
+// headers as the module.
 void apuracao_set_ui_host(apuracao::ui::UiHost* host);
 
 using DBSyncFunction = void (*)(std::int32_t, sqlite3*, std::int32_t);
