@@ -10,9 +10,10 @@ namespace apuracao::qt {
 
 namespace {
 
-QAction* itemAction(QObject& owner, ui::MenuItem& item, const MenuClick& clicked) {
+// withShortCut: menus show the shortcut's text after the caption; the bar's own items do not.
+QAction* itemAction(QObject& owner, ui::MenuItem& item, const MenuClick& clicked, bool withShortCut) {
   QString text = toQt(item.caption());
-  if (!item.shortCut().empty()) text += u'\t' + toQt(item.shortCut().text());
+  if (withShortCut && !item.shortCut().empty()) text += u'\t' + toQt(item.shortCut().text());
   auto* action = new QAction(text, &owner);
   action->setEnabled(item.enabled());
   action->setCheckable(item.checked());
@@ -37,7 +38,7 @@ void fillMenu(QMenu& menu, const std::vector<ui::MenuItem*>& items, const MenuCl
       sub->setEnabled(item->enabled());
       fillMenu(*sub, item->items(), clicked);
     } else {
-      menu.addAction(itemAction(menu, *item, clicked));
+      menu.addAction(itemAction(menu, *item, clicked, true));
     }
   }
 }
@@ -50,7 +51,7 @@ void fillMenuBar(QMenuBar& bar, const std::vector<ui::MenuItem*>& items, const M
       sub->setEnabled(item->enabled());
       fillMenu(*sub, item->items(), clicked);
     } else if (item->caption() != "-") {
-      bar.addAction(itemAction(bar, *item, clicked));
+      bar.addAction(itemAction(bar, *item, clicked, false));
     }
   }
 }

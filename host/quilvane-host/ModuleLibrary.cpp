@@ -1,0 +1,44 @@
+#include "host/quilvane-host/ModuleLibrary.h"
+
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+namespace apuracao::host {
+
+namespace {
+
+template <class F>
+F resolve(void* library, const char* name, const std::string& path) {
+  void* address = dlsym(library, name);
+  if (address == nullptr) throw std::runtime_error("\"" + path + "\" does not export " + name);
+  return reinterpret_cast<F>(address);
+}
+
+}  // namespace
+
+ModuleLibrary::ModuleLibrary(const std::string& path) : library_(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+  if (library_ == nullptr) {
+    const char* reason = dlerror();
+    throw std::runtime_error("cannot load the module \"" + path + "\": " + (reason != nullptr ? reason : "unknown"));
+  }
+  try {
+    dbSync_ = resolve<DBSyncFunction>(library_, "DBSync", path);
+    open_ = resolve<Ex_F_ApuracaoContabilFunction>(library_, "Ex_F_ApuracaoContabil", path);
+    libExit_ = resolve<LibExitFunction>(library_, "LibExit", path);
+    setUiHost_ = resolve<SetUiHostFunction>(library_, "apuracao_set_ui_host", path);
+  } catch (...) {
+    dlclose(library_);
+    throw;
+  }
+}
+
+ModuleLibrary::~ModuleLibrary() { dlclose(library_); }
+
+std::string moduleBesideExecutable() {
+  const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe");
+  return (executable.parent_path().parent_path() / "lib" / "libapuracao.so").string();
+}
+
+}  // namespace apuracao::host

@@ -1,0 +1,36 @@
+// libapuracao.so loaded with dlopen, its exports resolved by name; unloaded
+// (dlclose) when the object goes. The calling order is the caller's:
+// setUiHost, dbSync, open any number of times, libExit, then destruction.
+#pragma once
+
+#include <string>
+
+#include "module/Exports.h"
+
+namespace apuracao::host {
+
+class ModuleLibrary {
+ public:
+  // Throws std::runtime_error naming the file and dlerror's reason.
+  explicit ModuleLibrary(const std::string& path);
+  ~ModuleLibrary();
+  ModuleLibrary(const ModuleLibrary&) = delete;
+  ModuleLibrary& operator=(const ModuleLibrary&) = delete;
+
+  void setUiHost(ui::UiHost* host) const { setUiHost_(host); }
+  void dbSync(sqlite3* handle) const { dbSync_(0, handle, 0); }
+  void open(bool modal) const { open_(0, modal ? 1 : 0); }
+  void libExit() const { libExit_(); }
+
+ private:
+  void* library_;
+  DBSyncFunction dbSync_ = nullptr;
+  Ex_F_ApuracaoContabilFunction open_ = nullptr;
+  LibExitFunction libExit_ = nullptr;
+  SetUiHostFunction setUiHost_ = nullptr;
+};
+
+// ../lib/libapuracao.so beside the running executable's folder.
+std::string moduleBesideExecutable();
+
+}  // namespace apuracao::host
