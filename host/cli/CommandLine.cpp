@@ -13,6 +13,7 @@ int runCommandLine(std::span<const std::string> arguments, Output output) {
   app.require_subcommand(1);
   addInitDbCommand(app, output);
   addListCommand(app, output);
+  addEcdCommand(app, output);
 
   // CLI11 parses the arguments after the program name, last one first.
   std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());

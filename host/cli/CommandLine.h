@@ -25,5 +25,6 @@ int runCommandLine(std::span<const std::string> arguments, Output output);
 // Registration of each subcommand; the callback writes to `output` and throws on failure.
 void addInitDbCommand(CLI::App& app, Output output);
 void addListCommand(CLI::App& app, Output output);
+void addEcdCommand(CLI::App& app, Output output);
 
 }  // namespace apuracao::cli

@@ -8,12 +8,17 @@
 #include "sped/ecd/BookIdentificationRecords.h"
 #include "sped/ecd/ChartRecords.h"
 #include "sped/ecd/ClosingRecords.h"
+#include "sped/ecd/ClosingTermRecords.h"
+#include "sped/ecd/ConsolidatedBalanceRecords.h"
+#include "sped/ecd/ConsolidationRecords.h"
 #include "sped/ecd/CostCentreRecords.h"
 #include "sped/ecd/DailyBalanceRecords.h"
 #include "sped/ecd/EcdRecordList.h"
 #include "sped/ecd/EntryRecords.h"
 #include "sped/ecd/HistoryRecords.h"
 #include "sped/ecd/MonthlyBalanceRecords.h"
+#include "sped/ecd/StatementRecords.h"
+#include "sped/ecd/VerificationTermRecords.h"
 
 namespace apuracao::sped::ecd {
 
@@ -27,7 +32,7 @@ EcdPlaceholderLines EcdLayout90::writeBlocks(const EcdContext& context) {
   EcdPlaceholderLines lines;
 
   context.progress("0000");
-  write0000(context);
+  const bool consolidated = write0000(context);
   write0001(context);
   write0007(context);
   write0990(context);
@@ -52,7 +57,22 @@ EcdPlaceholderLines EcdLayout90::writeBlocks(const EcdContext& context) {
   writeI500(context);
   lines.i990 = writer.write("I990", kI990Placeholder);
 
-  // Blocks J and K follow here once they are built; until then J900 has no line.
+  writeJ001(context);
+  writeJ005(context);
+  writeJ801(context);
+  lines.j900 = writeJ900(context);
+  writeJ930(context);
+  writeJ932(context);
+  writeJ990(context);
+
+  if (consolidated) {
+    context.progress("K001");
+    writeK001(context);
+    writeK030(context, selection);
+    writeK300(context, selection.periodAggregate());
+    writeK990(context);
+  }
+
   context.progress("9001");
   lines.lines9900 = writeBlock9(writer, kEcdRecordList).lines9900;
   return lines;

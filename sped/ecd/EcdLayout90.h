@@ -1,5 +1,6 @@
-// ECD layout 9.00: periods from 01/01/2014, blocks 0, I and 9 (blocks J and K
-// join when they are built), I010 with "9.00".
+// ECD layout 9.00: periods from 01/01/2014; blocks 0, I, J, K (for a
+// consolidated bookkeeping, the 0000 record's IND_ESC_CONS "S") and 9; I010
+// with "9.00".
 #pragma once
 
 #include "sped/ecd/EcdRun.h"

@@ -23,7 +23,7 @@ TEST_F(EcdTest, FixtureCompanyFileLineByLine) {
       "|0990|5|",
       "|I001|0|",
       "|I010|G|9.00|",
-      "|I030|TERMO DE ABERTURA|1|LIVRO DIÁRIO|82|Empresa Teste Ltda|35212345678|12345678000195|10052010||São Paulo|"
+      "|I030|TERMO DE ABERTURA|1|LIVRO DIÁRIO|105|Empresa Teste Ltda|35212345678|12345678000195|10052010||São Paulo|"
       "29022024|",
       "|I050|01012024|01|S|1|1||Ativo|",
       "|I050|01012024|01|S|2|1.1|1|Circulante|",
@@ -73,6 +73,24 @@ TEST_F(EcdTest, FixtureCompanyFileLineByLine) {
       "|I350|29022024|",
       "|I355|4.1.01||150,5|C|",
       "|I990|51|",
+      "|J001|0|",
+      "|J005|01012024|31122024|1| |",  // the closing's fiscal year
+      "|J100|1|T|1||A|Ativo|1000|D|850,25|D| |",  // no "." in the code: no parent
+      "|J100|1.1|T|2|1|A|Circulante|1000|D|850,25|D| |",
+      "|J100|1.1.01|D|3|1.1|A|Caixa|1000|D|950,5|D| |",
+      "|J100|1.1.02|D|3|1.1|A|Bancos|0|D|100,25|C| |",
+      "|J100|2|T|1||P|Passivo|1000|C|699,75|C| |",
+      "|J100|2.1|T|2|2|P|Circulante|1000|C|699,75|C| |",
+      "|J100|2.1.01|D|3|2.1|P|Fornecedores|1000|C|699,75|C| |",
+      "|J100|3|T|1||P|Patrimônio Líquido|0|D|150,5|C| |",
+      "|J100|3.1|T|2|3|P|Lucros|0|D|150,5|C| |",
+      "|J100|3.1.01|D|3|3.1|P|Lucros Acumulados|0|D|150,5|C| |",
+      // The first year: every start value is the row's own end value.
+      "|J150|1|4|T|1||Resultado|150,5|C|150,5|C|D| |",
+      "|J150|2|4.1|T|2|4|Receitas|150,5|C|150,5|C|D| |",
+      "|J150|3|4.1.01|D|3|4.1|Vendas|150,5|C|150,5|C|D| |",
+      "|J900|TERMO DE ENCERRAMENTO|1|LIVRO DIÁRIO|Empresa Teste Ltda|105|01012024|29022024|",
+      "|J990|17|",
       "|9001|0|",
       "|9900|0000|1|",
       "|9900|0001|1|",
@@ -93,12 +111,18 @@ TEST_F(EcdTest, FixtureCompanyFileLineByLine) {
       "|9900|I350|1|",
       "|9900|I355|1|",
       "|9900|I990|1|",
+      "|9900|J001|1|",
+      "|9900|J005|1|",
+      "|9900|J100|10|",
+      "|9900|J150|3|",
+      "|9900|J900|1|",
+      "|9900|J990|1|",
       "|9900|9001|1|",
-      "|9900|9900|23|",
+      "|9900|9900|29|",
       "|9900|9990|1|",
       "|9900|9999|1|",
-      "|9990|26|",
-      "|9999|82|",
+      "|9990|32|",
+      "|9999|105|",
   };
   const EcdResult result = run(parameters());
   ASSERT_EQ(result.outcome, EcdOutcome::Completed) << result.error;
@@ -106,9 +130,10 @@ TEST_F(EcdTest, FixtureCompanyFileLineByLine) {
   EXPECT_EQ(result.message.kind, MessageKind::Information);
   EXPECT_EQ(result.file, folder / "ECD.txt");
   EXPECT_EQ(readSpedLines(result.file), expected);
-  EXPECT_EQ(result.counts.totalLines, 82);
+  EXPECT_EQ(result.counts.totalLines, 105);
   EXPECT_EQ(result.counts.blockILines, 51);
-  EXPECT_EQ(result.counts.lines9900, 23);
+  EXPECT_EQ(result.counts.blockJLines, 17);
+  EXPECT_EQ(result.counts.lines9900, 29);
   // Only the target is left: no working file, no temporary file.
   EXPECT_EQ(folder.files(), std::set<std::string>{"ECD.txt"});
 }

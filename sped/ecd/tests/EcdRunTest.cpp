@@ -161,9 +161,10 @@ TEST_F(EcdTest, FailedSubstitutionKeepsTheWorkingFileWithTheNumbersToPutInByHand
   EXPECT_EQ(result.file, folder / "ECD_BKP.txt");
   EXPECT_EQ(result.message.text,
             "Erro ao Substituir totalizadores do arquivo, devido ao tamanho do mesmo. \r"
-            "Substitua manualmente as palavras \"QTD_LIN_I030\"  por 82\r, \"QTD_LIN_J900\" por 82\r"
-            ", \"QTD_LIN_I990\" por 51\r, \"QTD_LIN_9900\" por 23");
+            "Substitua manualmente as palavras \"QTD_LIN_I030\"  por 105\r, \"QTD_LIN_J900\" por 105\r"
+            ", \"QTD_LIN_I990\" por 51\r, \"QTD_LIN_9900\" por 29");
   EXPECT_THAT(readSpedLines(result.file), ::testing::Contains("|I990|QTD_LIN_I990|"));
+  EXPECT_THAT(readSpedLines(result.file), ::testing::Contains(::testing::HasSubstr("|QTD_LIN_J900|")));
 }
 
 }  // namespace

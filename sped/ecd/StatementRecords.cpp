@@ -1,0 +1,106 @@
+#include "sped/ecd/StatementRecords.h"
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "sped/SpedFormat.h"
+#include "sped/ecd/AccountAggregate.h"
+#include "sped/ecd/ClosingPeriods.h"
+#include "sped/ecd/ResultStatement.h"
+
+namespace apuracao::sped::ecd {
+namespace {
+
+// The COD_AGL_SUP of J100: the classification up to its last ".".
+std::string parentByDots(const std::string& code) {
+  const auto dot = code.rfind('.');
+  return dot == std::string::npos ? std::string() : code.substr(0, dot);
+}
+
+void writeJ100(const EcdContext& context, const ClosingPeriod& period) {
+  const AccountAggregate aggregate =
+      AccountAggregate::compute(context.connection, context.chart, period.start, period.end, lists::kBranches);
+  for (std::size_t i = 0; i < context.chart.size(); ++i) {
+    const Account& account = context.chart[i];
+    if (account.group < 1 || account.group > 3) continue;
+    const AccountTotals& totals = aggregate[i];
+    const db::Decimal opening = totals.opening();
+    const db::Decimal closing = totals.final();
+    if (!account.hasChildren && opening.isZero() && closing.isZero()) continue;
+    context.writer.begin("J100")
+        .field(account.code)
+        .field(account.hasChildren ? 'T' : 'D')
+        .field(account.level)
+        .field(parentByDots(account.code))
+        .field(account.code.starts_with('1') ? 'A' : 'P')
+        .field(trimBlanks(account.description))
+        .field(opening.abs())
+        .field(debitCredit(opening))
+        .field(closing.abs())
+        .field(debitCredit(closing))
+        .field(' ')
+        .end();
+  }
+}
+
+// What J150 wrote (or would have written) at the end of a period, by
+// classification: the start of the same classification in the next period.
+struct PeriodEnd {
+  db::Decimal amount;  // absolute
+  char indicator = 'D';
+};
+using PreviousPeriodTable = std::map<std::pair<std::string, int>, PeriodEnd>;
+
+void writeJ150(const EcdContext& context, const ClosingPeriod& period, int periodNumber, std::size_t periodCount,
+               PreviousPeriodTable& previous) {
+  for (const ResultStatementRow& row : resultStatement(context.connection, context.chart, period.closingDate)) {
+    const PeriodEnd end{row.endBalance.abs(), row.endIndicator};
+    previous[{row.code, periodNumber}] = end;
+    PeriodEnd start = end;
+    if (periodNumber == 1) {
+      if (periodCount > 2) start = {row.startBalance.abs(), row.startIndicator};
+    } else if (const auto before = previous.find({row.code, periodNumber - 1}); before != previous.end()) {
+      start = before->second;
+    }
+    if (period.previousPeriod) continue;
+    context.writer.begin("J150")
+        .field(row.order)
+        .field(row.code)
+        .field(row.aggregation)
+        .field(row.level)
+        .field(row.parentCode)
+        .field(row.description)
+        .field(start.amount)
+        .field(start.indicator)
+        .field(end.amount)
+        .field(end.indicator)
+        .field(row.group)
+        .field(' ')
+        .end();
+  }
+}
+
+}  // namespace
+
+void writeJ001(const EcdContext& context) { context.writer.write("J001", 0); }
+
+void writeJ005(const EcdContext& context) {
+  const std::vector<ClosingPeriod> periods =
+      closingPeriods(context.connection, context.company, context.initialDate, context.finalDate);
+  PreviousPeriodTable previous;
+  int periodNumber = 0;
+  for (const ClosingPeriod& period : periods) {
+    ++periodNumber;
+    if (!period.previousPeriod) {
+      context.writer.write("J005", spedDate(period.start), spedDate(period.end), 1, ' ');
+      writeJ100(context, period);
+      context.progress("J100");
+    }
+    writeJ150(context, period, periodNumber, periods.size(), previous);
+    context.progress("J150");
+  }
+}
+
+}  // namespace apuracao::sped::ecd
