@@ -50,10 +50,9 @@ void PanelView::syncCaption() {
   if (caption_ != nullptr) caption_->setText(withoutMnemonic(control().caption()));
 }
 
-void PanelView::syncSpecific(ui::Change what) {
-  if (what != ui::Change::Visible || caption_ == nullptr) return;
+bool PanelView::shows() const {
   // Nothing to show: no room taken.
-  if (control().caption().empty()) frame_->setVisible(false);
+  return control().visible() && (caption_ == nullptr || !control().caption().empty());
 }
 
 // ---- group boxes ----

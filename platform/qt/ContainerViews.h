@@ -23,10 +23,10 @@ class PanelView : public ControlView {
   PanelView(FormWindow& window, ui::Control& panel, QWidget* parent);
   [[nodiscard]] QWidget* childArea() const override;
   [[nodiscard]] bool stretches() const override;
+  [[nodiscard]] bool shows() const override;
 
  protected:
   void syncCaption() override;
-  void syncSpecific(ui::Change what) override;
 
  private:
   QFrame* frame_;

@@ -24,7 +24,8 @@ void ControlView::sync(ui::Change what) {
     case ui::Change::Enabled: widget_->setEnabled(c.enabled()); break;
     case ui::Change::Visible:
       // The page control shows its pages; a sheet's own widget stays where the tabs put it.
-      if (dynamic_cast<ui::TabSheet*>(&c) == nullptr) widget_->setVisible(c.visible());
+      if (dynamic_cast<ui::TabSheet*>(&c) == nullptr && widget_->isVisibleTo(widget_->parentWidget()) != shows())
+        widget_->setVisible(shows());
       syncSpecific(what);
       break;
     case ui::Change::Hint: {

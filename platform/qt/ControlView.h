@@ -38,6 +38,8 @@ class ControlView {
   // Whether the widget edits text itself for this key (caret, selection,
   // clipboard); other keys go to the toolkit as key strokes.
   [[nodiscard]] virtual bool handlesKeyNatively(const QKeyEvent& /*event*/) const { return false; }
+  // Whether the widget shows now: the control is visible (and, for some kinds, has something to show).
+  [[nodiscard]] virtual bool shows() const { return control().visible(); }
   // Whether the layout gives the control the spare height (grids, memos, pages).
   [[nodiscard]] virtual bool stretches() const { return false; }
 

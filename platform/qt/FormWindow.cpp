@@ -94,7 +94,8 @@ void FormWindow::observe(const ui::ChangeEvent& event) {
       case ui::Change::Caption: setWindowTitle(withoutMnemonic(form->caption())); return;
       case ui::Change::Shown:
         if (form->visible()) {
-          if (presented_) present();
+          // A modal showing presents the window itself, once its modality is set.
+          if (presented_ && !form->isModal()) present();
         } else if (isVisible()) {
           hide();
           host_.windowHidden();
@@ -289,6 +290,10 @@ void FormWindow::present() {
   flushRebuild();
   if (!presented_) {
     presented_ = true;
+    // Style sheets apply when polished: size the window by the polished widgets.
+    ensurePolished();
+    for (QWidget* child : findChildren<QWidget*>()) child->ensurePolished();
+    if (layout() != nullptr) layout()->activate();
     QSize size = sizeHint().expandedTo(QSize(460, 200));
     if (form->width() > 0) size.setWidth(std::max(size.width(), form->width()));
     if (form->height() > 0) size.setHeight(std::max(size.height(), form->height()));

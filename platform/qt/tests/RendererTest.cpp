@@ -115,6 +115,16 @@ TEST_F(RendererTest, TypingReachesTheControlsEventsInTheToolkitsOrder) {
   QTest::keyClicks(widget<QLineEdit>("edtCnpj"), "12345678000190");
   EXPECT_EQ(form.edtCnpj.text(), "12345678000190");
   EXPECT_EQ(widget<QLineEdit>("edtCnpj")->displayText(), "12.345.678/0001-90");
+
+  // A date is typed key by key into the toolkit's date edit and taken when the user leaves.
+  QLineEdit* data = host.windowOf(form)->widgetOf("edtDataInicial")->findChild<QLineEdit*>();
+  data->setFocus(Qt::MouseFocusReason);
+  QTest::keyClick(data, Qt::Key_Backspace);
+  EXPECT_EQ(form.edtData.text(), "01/01/202");
+  QTest::keyClicks(data, "5");
+  EXPECT_EQ(data->text(), "01/01/2025");
+  QTest::keyClick(data, Qt::Key_Tab);
+  EXPECT_EQ(form.table.fieldByName("DATA_INICIAL").asDate(), apuracao::db::Date(2025, 1, 1));
 }
 
 TEST_F(RendererTest, ComponentStateChangesShowAtOnce) {
@@ -230,6 +240,9 @@ TEST_F(RendererTest, ModalFormRunsItsOwnLoopUntilItsModalResultIsSet) {
   };
   EXPECT_EQ(form.showModal(), ui::ModalResult::Ok);
   EXPECT_EQ(shownCount, 1);
+  // A second showing runs a loop of its own again.
+  EXPECT_EQ(form.showModal(), ui::ModalResult::Ok);
+  EXPECT_EQ(shownCount, 2);
   EXPECT_FALSE(host.windowOf(form)->isVisible());
   EXPECT_FALSE(form.visible());
 }
