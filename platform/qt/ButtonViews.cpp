@@ -24,6 +24,10 @@ ButtonView::ButtonView(FormWindow& window, ui::Button& button, QWidget* parent)
   });
 }
 
+bool ButtonView::handlesKeyNatively(const QKeyEvent& event) const {
+  return event.key() == Qt::Key_Space && event.modifiers() == Qt::NoModifier;
+}
+
 void ButtonView::syncCaption() { button_->setText(toQt(control().caption())); }
 
 SpeedButtonView::SpeedButtonView(FormWindow& window, ui::SpeedButton& button, QWidget* parent)

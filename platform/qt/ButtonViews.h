@@ -16,6 +16,8 @@ namespace apuracao::qt {
 class ButtonView : public ControlView {
  public:
   ButtonView(FormWindow& window, ui::Button& button, QWidget* parent);
+  // Space presses the focused button, as on the desktop.
+  [[nodiscard]] bool handlesKeyNatively(const QKeyEvent& event) const override;
 
  protected:
   void syncCaption() override;
