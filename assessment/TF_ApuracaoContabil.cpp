@@ -17,6 +17,9 @@ namespace apuracao::assessment {
 TF_ApuracaoContabil::TF_ApuracaoContabil(ui::Component& owner, std::string name, db::Connection& connection)
     : TF_EntryGrid5(owner, std::move(name), connection, "TF_ApuracaoContabil") {
   setCaption("Apuração Contábil");
+  for (ui::Control* control : {static_cast<ui::Control*>(&pnlEmpresa), static_cast<ui::Control*>(&cxGridApuracaoContabil),
+                               static_cast<ui::Control*>(&pnlRodape)})
+    control->setParent(this);
   configureRecordDataset(MainTable);
   MainTable.beforeOpen = [this](db::Dataset&) { MainTableBeforeOpen(); };
   MainTable.afterInsert = [this](db::Dataset&) { MainTableAfterInsert(); };

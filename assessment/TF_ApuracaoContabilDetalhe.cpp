@@ -39,6 +39,8 @@ TF_ApuracaoContabilDetalhe::TF_ApuracaoContabilDetalhe(ui::Component& owner, std
                                                        db::Connection& connection, TF_ApuracaoContabil& list)
     : TF_DetailGrid5(owner, std::move(name), connection, "TF_ApuracaoContabilDetalhe"), list_(list) {
   setCaption("Apuração Contábil Detalhe");
+  pnlCabecalho.setParent(this);
+  PageControl1.setParent(this);
   ui::DataSource* row = &list.DS_MainTable;
 
   txtApuracao.setDataSource(row);
