@@ -1,7 +1,8 @@
 // The run on the demo company (a five-level chart, a year of entries closed
 // into the result, two branches): whatever its lines, they must agree with
-// block 9, the closing records and the balance identities, and the result
-// balances of its closing must reach value lists 20 and 21.
+// block 9, the closing records and the balance identities (I155, I200 against
+// its I250 lines, the balance sheet at level 1), and the result balances of
+// its closing must reach value lists 20 and 21.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -29,7 +30,13 @@ TEST(EcdDemoCompany, FileAgreesWithItsCountsAndBalances) {
   const std::vector<std::string> lines = readSpedLines(result.file);
   expectConsistentSpedFile(lines);
   expectI155Identity(lines);
+  expectI200MatchesI250(lines);
+  expectBalanceSheetsBalance(lines);
   EXPECT_EQ(static_cast<std::int64_t>(lines.size()), result.counts.totalLines);
+  EXPECT_THAT(recordsOf(lines, "J005"), ::testing::ElementsAre("|J005|01012024|31122024|1| |"));
+  EXPECT_THAT(lines, ::testing::Contains(::testing::StartsWith("|J150|")));
+  EXPECT_THAT(lines, ::testing::Contains(::testing::StartsWith("|J930|")));
+  EXPECT_THAT(recordsOf(lines, "K001"), ::testing::IsEmpty());
   EXPECT_THAT(lines, ::testing::Contains(::testing::StartsWith("|I200|")));
   EXPECT_THAT(lines, ::testing::Contains(::testing::StartsWith("|I355|")));
   EXPECT_THAT(lines, ::testing::Contains(::testing::StartsWith("|I051|")));

@@ -1,12 +1,16 @@
 // Checks that hold for every ECD file, whatever its company: block 9 agrees
-// with the lines, the closing records count their blocks, and every I155
-// balance adds up (opening + debits − credits = final).
+// with the lines, the closing records count their blocks, every I155
+// balance adds up (opening + debits − credits = final), every I200 carries the
+// debits and the credits of its I250 lines, and each balance sheet (J100)
+// balances at level 1.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/db/Decimal.h"
@@ -23,6 +27,29 @@ inline std::vector<std::string> fieldsOf(const std::string& line) {
     start = bar + 1;
   }
   return fields;  // fields[0] is the record code
+}
+
+// The records of a file from its physical lines: a J801 record carries a
+// document with line breaks of its own and runs up to its "J801FIM".
+inline std::vector<std::string> spedRecords(const std::vector<std::string>& physicalLines) {
+  std::vector<std::string> records;
+  bool inDocument = false;
+  for (const std::string& line : physicalLines) {
+    if (inDocument)
+      records.back() += "\r\n" + line;
+    else
+      records.push_back(line);
+    inDocument = records.back().starts_with("|J801|") && !records.back().ends_with("|J801FIM|");
+  }
+  return records;
+}
+
+// The records of one code.
+inline std::vector<std::string> recordsOf(const std::vector<std::string>& lines, const std::string& code) {
+  std::vector<std::string> found;
+  for (const std::string& line : lines)
+    if (line.starts_with("|" + code + "|")) found.push_back(line);
+  return found;
 }
 
 inline void expectConsistentSpedFile(const std::vector<std::string>& lines) {
@@ -63,6 +90,58 @@ inline void expectI155Identity(const std::vector<std::string>& lines) {
     ++checked;
   }
   EXPECT_GT(checked, 0);
+}
+
+// VL_LCTO of each I200 equals the debits and the credits of its I250 lines.
+inline void expectI200MatchesI250(const std::vector<std::string>& lines) {
+  int checked = 0;
+  std::optional<db::Decimal> entry;
+  db::Decimal debits, credits;
+  const auto close = [&] {
+    if (!entry) return;
+    EXPECT_EQ(debits, *entry) << "debits of I200 number " << checked;
+    EXPECT_EQ(credits, *entry) << "credits of I200 number " << checked;
+  };
+  for (const std::string& line : lines) {
+    const auto f = fieldsOf(line);
+    if (f[0] == "I200") {
+      close();
+      entry = db::Decimal::fromText(f.at(3));
+      debits = credits = db::Decimal();
+      ++checked;
+    } else if (f[0] == "I250") {
+      (f.at(4) == "D" ? debits : credits) += db::Decimal::fromText(f.at(3));
+    } else if (entry) {
+      close();
+      entry.reset();
+    }
+  }
+  close();
+  EXPECT_GT(checked, 0);
+}
+
+// Under each J005, the level-1 lines of J100 sum to zero at the start and at the end.
+inline void expectBalanceSheetsBalance(const std::vector<std::string>& lines) {
+  int sheets = 0;
+  std::optional<std::pair<db::Decimal, db::Decimal>> sums;  // opening, final
+  const auto close = [&] {
+    if (!sums) return;
+    EXPECT_TRUE(sums->first.isZero()) << "J100 openings of sheet " << sheets << ": " << sums->first.toString();
+    EXPECT_TRUE(sums->second.isZero()) << "J100 finals of sheet " << sheets << ": " << sums->second.toString();
+  };
+  for (const std::string& line : lines) {
+    const auto f = fieldsOf(line);
+    if (f[0] == "J005") {
+      close();
+      sums.emplace();
+      ++sheets;
+    } else if (f[0] == "J100" && f.at(3) == "1") {
+      sums->first += signedAmount(f.at(7), f.at(8));
+      sums->second += signedAmount(f.at(9), f.at(10));
+    }
+  }
+  close();
+  EXPECT_GT(sheets, 0);
 }
 
 }  // namespace apuracao::sped::ecd::testing
