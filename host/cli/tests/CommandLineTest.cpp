@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "host/cli/CommandLine.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Query.h"
 #include "platform/erp/ErpDatabase.h"
 #include "platform/erp/demo/DemoCompany.h"
 
@@ -95,6 +97,82 @@ TEST_F(CommandLine, ListExplainsBadInput) {
   }
   EXPECT_EQ(run({"list", "--db", file}), 1);
   EXPECT_NE(err_.str().find("newer"), std::string::npos) << err_.str();
+}
+
+TEST_F(CommandLine, EcdWritesTheFileOfAClosedAssessmentAndStoresItOnlyWhenAsked) {
+  const std::string file = smallDemo();
+  const std::string out = path("ECD.txt");
+  const auto stored = [&file] {
+    db::Connection raw = db::Connection::openExisting(file);
+    db::Query query(raw, "SELECT ECD_ARQUIVO_GERADO, USUARIO_ECD, ULTIMA_DATA_GERACAO_ECD FROM APURACAO_CONTABIL"
+                         " WHERE ID_APURACAO_CONTABIL = 1");
+    query.open();
+    return std::vector<db::Value>{query.field(0), query.field(1), query.field(2)};
+  };
+
+  ASSERT_EQ(run({"ecd", "--db", file, "--assessment", "1", "--out", out}), 0) << err_.str();
+  EXPECT_EQ(out_.str(), out + "\n");
+  EXPECT_EQ(err_.str(), "");  // no progress: stderr is not a terminal
+  std::ifstream written(out, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+  EXPECT_TRUE(bytes.starts_with("|0000|LECD|01012024|31122024|")) << bytes.substr(0, 80);
+  EXPECT_NE(bytes.find("\r\n|J900|TERMO DE ENCERRAMENTO|1|"), std::string::npos);
+  EXPECT_NE(bytes.find("\r\n|9999|"), std::string::npos);
+  EXPECT_TRUE(stored()[0].isNull());
+
+  ASSERT_EQ(run({"ecd", "--db", file, "--assessment", "1", "--out", out, "--branches", "0,1", "--order", "3",
+                 "--store"}),
+            0)
+      << err_.str();
+  const auto row = stored();
+  ASSERT_FALSE(row[0].isNull());
+  std::ifstream again(out, std::ios::binary);
+  const std::string rewritten((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(std::string(row[0].asBlob().bytes.begin(), row[0].asBlob().bytes.end()), rewritten);
+  EXPECT_NE(rewritten.find("|J900|TERMO DE ENCERRAMENTO|3|"), std::string::npos);
+  EXPECT_EQ(row[1].asText(), "KORVA");
+  EXPECT_FALSE(row[2].isNull());
+}
+
+TEST_F(CommandLine, EcdRefusesWithTheMessagesOfTheClosingPage) {
+  const std::string file = smallDemo();
+  {
+    // Assessment 2 is open; a substitute bookkeeping needs its verification term.
+    db::Connection raw = db::Connection::openExisting(file);
+    raw.execute("INSERT INTO APURACAO_CONTABIL (ID_APURACAO_CONTABIL, CODIGO_EMPRESA, DATA_INICIAL, DATA_FINAL,"
+                " DATA_FECHAMENTO, USUARIO_FECHAMENTO, ECD_FINALIDADE_ESCRITURACAO)"
+                " VALUES (3, 1, '2023-01-01', '2023-12-31', '2024-03-31', 'KORVA', 1)");
+  }
+  const std::string out = path("ECD.txt");
+  const struct {
+    std::vector<std::string> arguments;
+    std::string message;
+  } cases[] = {
+      {{"ecd", "--db", file, "--assessment", "2", "--out", out},
+       "Operação não permitida! Não existe apuração fechada no período informado."},
+      {{"ecd", "--db", file, "--assessment", "1"}, "Operação não permitida! Informar o caminho do arquivo ECD."},
+      {{"ecd", "--db", file, "--assessment", "1", "--out", "   "},
+       "Operação não permitida! Informar o caminho do arquivo ECD."},
+      {{"ecd", "--db", file, "--assessment", "3", "--out", out},
+       "Operação não permitida!\nÉ necessário Informar o Termo de Verificação quando a Finalidade da Escrituração "
+       "for Substituta."},
+      {{"ecd", "--db", file, "--assessment", "1", "--out", out, "--branches", "0,7"},
+       "Filial (7) não cadastrada para empresa informada!"},
+      {{"ecd", "--db", file, "--assessment", "1", "--out", out, "--order", "x1"},
+       "Ocorreu um erro tentar gerar o arquivo ECD. Segue abaixo o erro retornado.\n"},
+      {{"ecd", "--db", file, "--assessment", "9", "--out", out}, "assessment 9 does not exist in " + file},
+      {{"ecd", "--db", path("missing.db"), "--assessment", "1", "--out", out}, "does not exist"},
+  };
+  for (const auto& [arguments, message] : cases) {
+    EXPECT_EQ(run(arguments), 1) << message;
+    EXPECT_NE(err_.str().find(message), std::string::npos) << err_.str();
+    EXPECT_EQ(out_.str(), "");
+  }
+  EXPECT_NE(run({"ecd", "--db", file, "--assessment", "1", "--out", out, "--books", "13"}), 0);
+  EXPECT_FALSE(std::filesystem::exists(out));
+  db::Connection raw = db::Connection::openExisting(file);
+  EXPECT_EQ(db::Query(raw, "SELECT COUNT(*) FROM APURACAO_CONTABIL WHERE ECD_ARQUIVO_GERADO IS NOT NULL").scalar().asInt(),
+            0);
 }
 
 }  // namespace
