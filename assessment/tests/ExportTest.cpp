@@ -180,6 +180,11 @@ TEST_F(GridExport, DialogQuestionsAndExtensionDecideWhatIsWritten) {
     }
     EXPECT_FALSE(fs::exists(dir / name)) << name;
   }
+  // A folder that does not exist: the failure says which file, and nothing is left behind.
+  const fs::path missing = dir / "sem-pasta" / "grade.xlsx";
+  for (auto format : {data::SpreadsheetFormat::Xlsx, data::SpreadsheetFormat::Xls})
+    EXPECT_THROW(data::exportGrid(grid, missing, format), db::DbError);
+  EXPECT_FALSE(fs::exists(missing.parent_path()));
   EXPECT_TRUE(host.unused().empty());
   // Only the two targets are left: no working file.
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);

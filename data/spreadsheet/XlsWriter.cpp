@@ -1,8 +1,10 @@
 #include "data/spreadsheet/XlsWriter.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <map>
+#include <vector>
 
 #include "data/spreadsheet/ByteWriter.h"
 #include "data/spreadsheet/CompoundFile.h"
