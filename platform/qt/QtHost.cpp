@@ -35,6 +35,8 @@ constexpr std::array<ButtonTexts, 3> kButtonTexts{{
     {"OK", "Cancel", "&Yes", "&No"},
 }};
 
+constexpr std::array<std::string_view, 3> kBusyText{"Processando...", "Procesando...", "Working..."};
+
 QMessageBox::Icon iconOf(ui::MessageIcon icon) {
   switch (icon) {
     case ui::MessageIcon::Information: return QMessageBox::Information;
@@ -191,7 +193,9 @@ void QtHost::setClipboardText(const std::string& text) { QGuiApplication::clipbo
 std::string QtHost::clipboardText() { return fromQt(QGuiApplication::clipboard()->text()); }
 
 void QtHost::beginBusy() {
-  if (busyDepth_++ == 0) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  if (busyDepth_++ > 0) return;
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  busySince_.start();
 }
 
 void QtHost::endBusy() {
@@ -201,7 +205,12 @@ void QtHost::endBusy() {
   if (progress_) progress_->hide();
 }
 
-void QtHost::processPendingMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void QtHost::processPendingMessages() {
+  constexpr qint64 kQuietMilliseconds = 800;
+  if (busyDepth_ > 0 && busySince_.elapsed() > kQuietMilliseconds && (!progress_ || !progress_->isVisible()))
+    reportProgress(kBusyText[static_cast<std::size_t>(std::clamp(language_, 1, 3) - 1)], 0);
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
 void QtHost::reportProgress(std::string_view what, std::int64_t count) {
   if (!progress_) progress_ = std::make_unique<ProgressWindow>(dialogParent());

@@ -8,6 +8,7 @@
 // windows reach their forms through it (FormWindow).
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 
@@ -45,7 +46,8 @@ class QtHost : public QObject, public ui::UiHost {
   // The window of a form that was shown, or nullptr.
   [[nodiscard]] FormWindow* windowOf(const ui::Form& form) const;
   // What a long run is doing ("I200", lines written so far): shown in the
-  // progress window until the hourglass ends.
+  // progress window until the hourglass ends. A run that only lets pending
+  // messages through gets the window too once it has been busy for a while.
   void reportProgress(std::string_view what, std::int64_t count);
 
   // ---- UiHost ----
@@ -75,6 +77,7 @@ class QtHost : public QObject, public ui::UiHost {
   std::unique_ptr<ProgressWindow> progress_;
   int language_ = 1;
   int busyDepth_ = 0;
+  QElapsedTimer busySince_;
   bool quitWhenNoWindows_ = false;
 };
 

@@ -1,7 +1,9 @@
 // The renderer's conversions: file-dialog filters, edit masks, printing to PDF.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QFile>
 
 #include "platform/qt/FileFilter.h"
@@ -52,6 +54,32 @@ TEST(ReportPrinterTest, ReportWithAPdfPathIsWrittenAsPdf) {
 
   report.pdfPath = "/nonexistent-folder/x.pdf";
   EXPECT_THROW(host.printReport(report), std::runtime_error);
+}
+
+TEST(QtHostTest, HourglassBalancesAndTheProgressWindowSaysWhatTheRunDoes) {
+  qt::QtHost host;
+  {
+    ui::HourglassCursor outer(host);
+    ui::HourglassCursor inner(host);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    host.reportProgress("I200", 4096);
+    QWidget* progress = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == "progressWindow") progress = w;
+    ASSERT_NE(progress, nullptr);
+    EXPECT_TRUE(progress->isVisible());
+    QStringList texts;
+    for (QLabel* label : progress->findChildren<QLabel*>()) texts << label->text();
+    EXPECT_TRUE(texts.contains("I200"));
+    EXPECT_TRUE(texts.contains("4.096"));
+  }
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->objectName() == "progressWindow") {
+      EXPECT_FALSE(w->isVisible());
+    }
+  }
 }
 
 }  // namespace
