@@ -113,7 +113,8 @@ DetailInputs TF_ApuracaoContabilDetalhe::inputs() {
   in.contador = chosenEntry(lkpCodQualificacaoCont, qryCodQualifContador);
   in.procurador = chosenEntry(lkpCodQualificacaoProcurador, qryCodQualifProcurador);
   in.respTermo = chosenEntry(dblkpQualificacaoResponsavelTermo, qryCodQualifRespTermo);
-  if (!qryVersaoECD.dataset.isActive()) reopenVersions();
+  // The version follows the start date as it stands now, typed in this window or not.
+  reopenVersions();
   const db::Dataset& versions = qryVersaoECD.dataset;
   if (!versions.isEmpty()) in.versaoECD = versions.fieldByName("versao").asString();
   return in;

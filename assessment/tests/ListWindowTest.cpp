@@ -91,6 +91,7 @@ TEST_F(ListWindow, NewAssessmentIsSavedThroughTheDetailWindowWithItsDerivedEndDa
     EXPECT_EQ(list.v_ultima_apuracao, 5);
     EXPECT_EQ(f.txtApuracao.text(), "41");
     ASSERT_TRUE(ui::user::type(f.edtDataInicial, "15/03/2024"));
+    ASSERT_TRUE(ui::user::choose(f.lkpCodQualificacaoCont, 0));  // the first code of the list
     ASSERT_TRUE(ui::user::click(f.rdbRespAssinante2));
     ASSERT_TRUE(ui::user::click(f.rdbRespAssinante1));  // unticks the other group's button
     EXPECT_FALSE(f.rdbRespAssinante2.checked());
@@ -99,6 +100,10 @@ TEST_F(ListWindow, NewAssessmentIsSavedThroughTheDetailWindowWithItsDerivedEndDa
   ASSERT_TRUE(ui::user::click(list.B_Novo));
   EXPECT_EQ(storedValue(connection, 41, "DATA_FINAL"), db::Value(db::Date(2024, 12, 31)));
   EXPECT_EQ(storedValue(connection, 41, "ECF_MES_BAL_RED").asText(), "B");
+  db::Query firstCode(connection,
+                      "SELECT MIN(CODIGO) FROM V_ECF_COD_QUALIFICACAO WHERE CODIGO NOT IN ('910', '920')");
+  EXPECT_EQ(storedValue(connection, 41, "ECF_CONTADOR_COD_QUALIF").asInt(), firstCode.scalar().asInt());
+  EXPECT_FALSE(storedValue(connection, 41, "ID_ECF_COD_QUALIFICACAO").isNull());
   EXPECT_EQ(storedValue(connection, 41, "ECF_CONTADOR_RESP_LEGAL").asText(), "S");
   EXPECT_EQ(storedValue(connection, 41, "ECF_PROCURADOR_RESP_LEGAL").asText(), "N");
   EXPECT_EQ(storedValue(connection, 41, "DATA_CRIACAO"), db::Value(db::Date(2025, 6, 10)));
