@@ -91,8 +91,6 @@ TF_ExportacaoECD_90::TF_ExportacaoECD_90(ui::Component& owner, std::string name,
   lblHash.setVisible(false);
   edtHash.setVisible(false);
   Memo1.setVisible(false);
-  b_filial.setHint("Pesquisar Filial");
-  SpeedButton2.setHint("Selecionar pasta");
 
   DBLookupComboBox1.onCloseUp = [this](ui::Component&) { DBLookupComboBox1CloseUp(); };
   DBLookupComboBox1.onExit = [this](ui::Component&) { DBLookupComboBox1CloseUp(); };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/db/Dataset.h"
+#include "platform/i18n/LanguageDispatcher.h"
 #include "sped/ecd/window/tests/EcdWindowFixture.h"
 
 namespace ui = apuracao::ui;
@@ -224,4 +225,15 @@ TEST_F(EcdWindowTest, FolderChooserPutsTheChosenFolderBeforeTheFileName) {
   host.chooseFile(std::nullopt);  // cancelled: the path stays
   ASSERT_TRUE(ui::user::click(w.SpeedButton2));
   EXPECT_EQ(w.EditCaminho.text(), (folder.path() / "saida" / "ECD.txt").string());
+}
+
+TEST_F(EcdWindowTest, TheWindowFollowsTheLanguageUnderTheGeneratorBasesTexts) {
+  auto& dispatcher = app.create<apuracao::i18n::LanguageDispatcher>("siLangDispatcher_Main");
+  dispatcher.setActiveLanguage(3);
+  TF_ExportacaoECD_90& w = newWindow();
+  EXPECT_EQ(w.B_Sair.caption(), "E&xit");
+  EXPECT_EQ(w.B_Visualiza.hint(), "View the report on video");
+  EXPECT_EQ(w.B_Visualiza.caption(), "&Gerar Arquivo");  // no translation: stays Portuguese
+  dispatcher.setActiveLanguage(1);
+  EXPECT_EQ(w.B_Sair.caption(), "&Sair");
 }
