@@ -375,11 +375,12 @@ bool FormWindow::shortcutOverride(QKeyEvent& event) {
 
 bool FormWindow::keyPressed(QWidget* target, QKeyEvent& event) {
   ui::Ref<ui::Form> form = form_;
-  if (!form) return false;
+  if (!form || replaying_) return false;
   const auto stroke = toolkitKey(event);
   const bool shortCut = stroke && toolkitHasShortCut(stroke->key, stroke->shift);
   if (!shortCut) {
-    if (ControlView* view = viewAt(target); view != nullptr && view->handlesKeyNatively(event)) return false;
+    if (ControlView* view = viewAt(target); view != nullptr && view->handlesKeyNatively(event))
+      return typedNatively(target, view->control(), event);
     if (!stroke) {
       // A character with no key code of its own ('/', 'ç'): typed into the focused control.
       const QString text = event.text();
@@ -400,6 +401,50 @@ bool FormWindow::keyPressed(QWidget* target, QKeyEvent& event) {
   ui::user::pressKey(*form, stroke->key, stroke->shift);
   QPointer<FormWindow> self(this);
   if (self) afterAction();
+  return true;
+}
+
+bool FormWindow::typedNatively(QWidget* target, ui::Control& control, QKeyEvent& event) {
+  // The widget edits; a key that types a character first passes the key
+  // handlers in the toolkit's order (key preview of the form, then the
+  // control; down, then press), which may swallow or replace it.
+  const QString text = event.text();
+  const bool backspace = event.key() == Qt::Key_Backspace;
+  const bool typesChar = backspace || (text.size() == 1 && text[0].isPrint() &&
+                                       (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0);
+  ui::Ref<ui::Form> form = form_;
+  if (!typesChar || !form) return false;
+  const auto stroke = toolkitKey(event);
+  ui::Ref<ui::Control> c = &control;
+  bool swallowed = false;
+  char32_t ch = backspace ? char32_t{8} : text.toUcs4().value(0);
+  const char32_t typed = ch;
+  form->application().dispatch([&] {
+    if (stroke) {
+      ui::Key key = stroke->key;
+      if (form->keyPreview() && form->onKeyDown) form->onKeyDown(*form, key, stroke->shift);
+      if (key != ui::Key::None && c && c->onKeyDown) c->onKeyDown(*c, key, stroke->shift);
+      if (key != ui::Key::None && c) c->keyDown(key, stroke->shift);
+      if (key == ui::Key::None) {
+        swallowed = true;
+        return;
+      }
+    }
+    if (form && form->keyPreview() && form->onKeyPress) form->onKeyPress(*form, ch);
+    if (ch != 0 && c && c->onKeyPress) c->onKeyPress(*c, ch);
+    swallowed = ch == 0 || !c;
+  });
+  if (swallowed || !form) {
+    afterAction();
+    return true;
+  }
+  if (ch == typed) return false;  // the widget types it
+  // A handler replaced the character: the widget types the replacement instead.
+  QString replacement = QString::fromUcs4(&ch, 1);
+  QKeyEvent replaced(QEvent::KeyPress, 0, event.modifiers(), replacement);
+  replaying_ = true;
+  QCoreApplication::sendEvent(target, &replaced);
+  replaying_ = false;
   return true;
 }
 

@@ -9,7 +9,8 @@
 // Keys: a stroke that a toolkit menu shortcut takes, or that the focused
 // widget does not edit itself (Enter, Escape, Tab, F-keys, grid navigation),
 // goes to the toolkit as Form::keyStroke through ui::user::pressKey; text
-// editing stays in the widget and reaches the control as the user's edit.
+// editing stays in the widget and reaches the control as the user's edit,
+// after a typed character passed the key handlers in the toolkit's order.
 // Focus: a widget that gets the focus from the user focuses its control
 // (OnExit, OnEnter); the toolkit's focus, when it differs, wins.
 //
@@ -86,6 +87,7 @@ class FormWindow : public QWidget {
   void detach();
   void buryLater(std::unique_ptr<ControlView> view);
   [[nodiscard]] bool toolkitHasShortCut(ui::Key key, ui::Shift shift) const;
+  bool typedNatively(QWidget* target, ui::Control& control, QKeyEvent& event);
 
   QtHost& host_;
   ui::Ref<ui::Form> form_;
@@ -100,6 +102,7 @@ class FormWindow : public QWidget {
   bool rebuildPending_ = false;
   bool menusPending_ = false;
   bool presented_ = false;
+  bool replaying_ = false;  // a replaced character on its way to the widget
 };
 
 }  // namespace apuracao::qt

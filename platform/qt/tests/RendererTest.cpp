@@ -127,6 +127,27 @@ TEST_F(RendererTest, TypingReachesTheControlsEventsInTheToolkitsOrder) {
   EXPECT_EQ(form.table.fieldByName("DATA_INICIAL").asDate(), apuracao::db::Date(2025, 1, 1));
 }
 
+TEST_F(RendererTest, TypedCharactersPassTheKeyHandlersFirst) {
+  showSample();
+  form.setKeyPreview(true);
+  std::vector<std::string> order;
+  form.onKeyPress = [&](ui::Component&, char32_t& key) {
+    order.push_back("form " + std::string(1, static_cast<char>(key)));
+    if (key == U'#') key = 0;  // swallowed
+  };
+  form.edtNome.onKeyPress = [&](ui::Component&, char32_t& key) {
+    order.push_back("edit " + std::string(1, static_cast<char>(key)));
+    if (key >= U'a' && key <= U'z') key = key - U'a' + U'A';  // typed in upper case
+  };
+  QLineEdit* nome = widget<QLineEdit>("edtNome");
+  nome->setFocus(Qt::MouseFocusReason);
+  nome->selectAll();
+  QTest::keyClicks(nome, "a#b");
+  EXPECT_EQ((std::vector<std::string>{"form a", "edit a", "form #", "form b", "edit b"}), order);
+  EXPECT_EQ(nome->text(), "AB");
+  EXPECT_EQ(form.edtNome.text(), "AB");
+}
+
 TEST_F(RendererTest, ComponentStateChangesShowAtOnce) {
   showSample();
   form.bSalvar.setEnabled(false);
