@@ -11,12 +11,14 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "SampleForm.h"
@@ -198,6 +200,49 @@ TEST_F(RendererTest, ClicksAndPicksGoThroughTheToolkit) {
   // A menu shortcut reaches the toolkit's menu.
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
   EXPECT_EQ(form.log.back(), "menu Novo1");
+}
+
+TEST_F(RendererTest, PopupMenuRunsOnPopupAndItsItemsAreTheToolkitsClicks) {
+  auto& popup = form.create<ui::PopupMenu>("PopupMenu1");
+  int popups = 0;
+  popup.onPopup = [&](ui::Component&) { ++popups; };
+  form.create<ui::MenuItem>("Copiar1", popup, "&Copiar tudo", "Ctrl+T").onClick = [this](ui::Component&) {
+    form.log.push_back("copiar");
+  };
+  form.memObs.setPopupMenu(&popup);
+  showSample();
+  auto* memo = widget<QPlainTextEdit>("memObservacao");
+  QStringList shown;
+  QTimer::singleShot(0, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    for (QAction* action : menu->actions()) shown << action->text();
+    menu->actions().front()->trigger();
+    menu->close();
+  });
+  emit memo->customContextMenuRequested(QPoint(5, 5));
+  EXPECT_EQ(popups, 1);
+  EXPECT_EQ(shown, QStringList{"&Copiar tudo\tCtrl+T"});
+  EXPECT_EQ(form.log, std::vector<std::string>{"copiar"});
+
+  // Its shortcut reaches it while the control holds the focus.
+  QApplication::setActiveWindow(host.windowOf(form));
+  memo->setFocus(Qt::MouseFocusReason);
+  QTest::keyClick(memo, Qt::Key_T, Qt::ControlModifier);
+  EXPECT_EQ(form.log.back(), "copiar");
+  EXPECT_EQ(form.log.size(), 3U);  // the memo's OnEnter, then the click
+}
+
+TEST_F(RendererTest, AMessageBoxFromAClickHandlerRunsInsideTheWindow) {
+  showSample();
+  form.bNovo.onClick = [this](ui::Component&) {
+    const ui::ModalResult answer = form.application().messageBox("Deseja incluir?", {}, ui::MessageIcon::Confirmation,
+                                                                 ui::MessageButtons::YesNo);
+    form.log.push_back(std::string(ui::toString(answer)));
+  };
+  host.onShown = [](QWidget& shown) { qobject_cast<QMessageBox*>(&shown)->button(QMessageBox::Yes)->click(); };
+  QTest::mouseClick(widget<QToolButton>("B_Novo"), Qt::LeftButton);
+  EXPECT_EQ(form.log, std::vector<std::string>{"Yes"});
 }
 
 TEST_F(RendererTest, GridFollowsTheCurrentRecordBothWays) {
