@@ -2,7 +2,7 @@
 // company, against one plain SQLite scan of the same entry items joined with
 // their entries, measured in the same run.
 //
-//   bench_ecd [--scale N] [--seed S] [--db PATH] [Google Benchmark flags]
+//   bench_ecd [--scale N] [--seed S] [--db PATH] [--phases] [Google Benchmark flags]
 //
 // Without --db the demo database is created at the given scale in a temporary
 // folder by a child process (so its memory does not count in this process's
@@ -11,6 +11,8 @@
 // both times, their ratio, and the process's peak resident memory
 // (getrusage's maxrss) after the ECD run. The aim: the ECD within 3×
 // the scan, peak memory under 256 MB and flat in the number of entries.
+// --phases also prints, for each progress report of the run, the seconds
+// since the previous one (where the time goes).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -18,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -40,6 +43,7 @@ struct Settings {
   int scale = 1;
   std::uint64_t seed = 1;
   std::string database;  // empty: a fresh demo database
+  bool phases = false;
 };
 
 struct Measures {
@@ -139,10 +143,12 @@ int main(int argc, char** argv) {
       settings.scale = std::atoi(argv[++i]);
     } else if (arg == "--seed" && hasValue) {
       settings.seed = std::strtoull(argv[++i], nullptr, 10);
+    } else if (arg == "--phases") {
+      settings.phases = true;
     } else if (arg == "--db" && hasValue) {
       settings.database = argv[++i];
     } else {
-      std::cerr << "usage: bench_ecd [--scale N] [--seed S] [--db PATH] [benchmark flags]\n";
+      std::cerr << "usage: bench_ecd [--scale N] [--seed S] [--db PATH] [--phases] [benchmark flags]\n";
       return 2;
     }
   }
@@ -159,7 +165,15 @@ int main(int argc, char** argv) {
     const std::filesystem::path file = settings.database.empty() ? folder / "demo.db" : std::filesystem::path(settings.database);
     if (settings.database.empty()) createDemoDatabase(file, settings);
     apuracao::db::Connection connection = apuracao::erp::openDatabase(file.string());
-    const ecd::EcdParameters parameters = parametersFor(connection, folder / "ECD.txt");
+    ecd::EcdParameters parameters = parametersFor(connection, folder / "ECD.txt");
+    auto lastReport = std::chrono::steady_clock::now();
+    if (settings.phases)
+      parameters.progress.report = [&lastReport](std::string_view code, std::int64_t lines) {
+        const auto now = std::chrono::steady_clock::now();
+        std::cerr << "  up to " << code << " (" << lines << " lines): "
+                  << std::chrono::duration<double>(now - lastReport).count() << " s\n";
+        lastReport = now;
+      };
     scanItems(connection, parameters);  // the same warm cache for both
 
     const std::string name = settings.database.empty() ? "scale:" + std::to_string(settings.scale) : "db";
@@ -171,6 +185,7 @@ int main(int argc, char** argv) {
     })->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
     benchmark::RegisterBenchmark(("ecd_90/" + name).c_str(), [&](benchmark::State& state) {
       for (auto _ : state) {
+        lastReport = std::chrono::steady_clock::now();
         const ecd::EcdResult result = ecd::generateEcd90(connection, parameters);
         if (result.outcome != ecd::EcdOutcome::Completed || !result.countsFilledIn) {
           state.SkipWithError((result.error + result.message.text).c_str());
