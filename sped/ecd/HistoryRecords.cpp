@@ -1,6 +1,11 @@
 #include "sped/ecd/HistoryRecords.h"
 
+#include <optional>
+#include <set>
+#include <string_view>
+
 #include "platform/db/Query.h"
+#include "sped/Utf8.h"
 
 namespace apuracao::sped::ecd {
 
@@ -13,16 +18,54 @@ std::string composedHistorySql(bool cleanEntryComplement) {
          ") || ' - ' || TRIM(IFNULL(i.COMPLEMENTO, '')))";
 }
 
+namespace {
+
+std::string withoutCharacters(std::string_view text, std::string_view removed, std::string_view blanked) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (removed.find(c) != std::string_view::npos) continue;
+    out.push_back(blanked.find(c) != std::string_view::npos ? ' ' : c);
+  }
+  return out;
+}
+
+// The first `count` characters of UTF-8 text.
+std::string_view firstCharacters(std::string_view text, std::size_t count) {
+  std::size_t pos = 0;
+  for (std::size_t n = 0; n < count && pos < text.size(); ++n) nextCodePoint(text, pos);
+  return text.substr(0, pos);
+}
+
+// DESCR_HIST: the history's own description, or the one composed from the
+// entry item; then cut to 100 characters, line breaks turned into blanks,
+// "<", ">" and tabs removed, and trimmed. Null stays null.
+std::optional<std::string> historyDescription(const db::Query& row) {
+  std::string text;
+  if (row.field(1).asInt() == 0) {
+    if (row.field(2).isNull()) return std::nullopt;
+    text = row.field(2).asText();
+  } else {
+    const std::string complement = withoutCharacters(row.field(4).asText(), "<>", "\r\n\t");
+    text = trimBlanks(trimBlanks(row.field(2).asText()) + " " + trimBlanks(row.field(3).asText()) + " " +
+                      trimBlanks(complement) + " - " + trimBlanks(row.field(5).asText()));
+  }
+  return trimBlanks(withoutCharacters(firstCharacters(text, 100), "<>\t", "\r\n"));
+}
+
+}  // namespace
+
 void writeI075(const EcdContext& context) {
   if (!context.bookType.writesHistories()) return;
-  const std::string description =
-      std::string("CASE WHEN IFNULL(h.ENVIA_NUM_LANC_ECD, 0) = 0 THEN h.DESCRICAO ELSE ") + composedHistorySql(true) +
-      " END";
-  const std::string cleaned = "TRIM(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(SUBSTR(" + description +
-                              ", 1, 100), CHAR(13), ' '), CHAR(10), ' '), '<', ''), '>', ''), CHAR(9), ''))";
+  // The raw parts, distinct and in code order; the text rules run here rather
+  // than as nested SQL string functions, which cost more than the scan itself.
   const std::string items =
       "SELECT CASE WHEN IFNULL(h.ENVIA_NUM_LANC_ECD, 0) = 0 THEN h.CODIGO_HISTORICO ELSE i.ID_ITEM_LANCAMENTO END"
-      " AS COD_HIST, " + cleaned + " AS DESCR_HIST"
+      "         AS COD_HIST,"
+      "       CASE WHEN IFNULL(h.ENVIA_NUM_LANC_ECD, 0) = 0 THEN 0 ELSE 1 END AS COMPOSTA, h.DESCRICAO,"
+      "       CASE WHEN IFNULL(h.ENVIA_NUM_LANC_ECD, 0) = 0 THEN NULL ELSE l.DOCUMENTO END,"
+      "       CASE WHEN IFNULL(h.ENVIA_NUM_LANC_ECD, 0) = 0 THEN NULL ELSE l.COMPLEMENTO END,"
+      "       CASE WHEN IFNULL(h.ENVIA_NUM_LANC_ECD, 0) = 0 THEN NULL ELSE i.COMPLEMENTO END"
       "  FROM LANCAMENTO_CONTABIL l"
       "  JOIN ITEM_LANCAMENTO_CONTABIL i ON i.ID_LANCAMENTO_CONTABIL = l.ID_LANCAMENTO_CONTABIL"
       "  JOIN HISTORICO h ON h.ID_HISTORICO = l.ID_HISTORICO";
@@ -35,17 +78,34 @@ void writeI075(const EcdContext& context) {
                       "  JOIN LANCAMENTO_EXTEMPORANEO x ON x.ID_LANCAMENTO_CONTABIL = l.ID_LANCAMENTO_CONTABIL"
                       " WHERE x.ID_APURACAO_CONTABIL = :apuracao"
                       "   AND IFNULL(i.ID_FILIAL, 0) IN (SELECT NUMERO FROM CLAUSULA_IN WHERE CHAVE = :lista)"
-                      " ORDER BY 1, 2");
+                      " ORDER BY 1");
   query.setParam("empresa", context.company);
   query.setParam("inicio", context.initialDate);
   query.setParam("fim", context.finalDate);
   query.setParam("lista", lists::kBranches);
   query.setParam("apuracao", context.assessmentId);
+
+  // Distinct (code, description) pairs: the descriptions of one code gather
+  // here, in description order (null first), before they are written.
+  db::Value code;
+  std::set<std::optional<std::string>> descriptions;
   std::int64_t written = 0;
+  const auto writeCode = [&] {
+    for (const auto& description : descriptions) {
+      context.writer.write("I075", code, description.value_or(std::string()));
+      context.progressEvery("I075", ++written);
+    }
+    descriptions.clear();
+  };
   for (query.open(); !query.eof(); query.next()) {
-    context.writer.write("I075", query.field(0), query.field(1));
-    context.progressEvery("I075", ++written);
+    db::Value rowCode = query.field(0);
+    if (rowCode != code) {
+      writeCode();
+      code = std::move(rowCode);
+    }
+    descriptions.insert(historyDescription(query));
   }
+  writeCode();
   context.progress("I075");
 }
 
