@@ -24,8 +24,9 @@ void applyBusinessStyle(QApplication& application) {
   QApplication::setPalette(palette);
 
   application.setStyleSheet(QStringLiteral(R"(
-    QFrame[toolBar="true"] { background: white; border-bottom: 1px solid #d5d9de; }
-    QToolButton#calendarButton { padding: 0; }
+    QFrame[toolBar="true"] { background: white; }
+    QFrame#toolStripLine { background: #c9ccd1; border: none; }
+    QToolButton#calendarButton { padding: 0; border: 1px solid #b9bdc3; border-radius: 2px; background: white; }
     QToolButton { padding: 4px 10px; border: 1px solid transparent; border-radius: 3px; }
     QToolButton:hover { background: #e6eef8; border-color: #a9c4e6; }
     QToolButton:pressed { background: #d3e2f4; }

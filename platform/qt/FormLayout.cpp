@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QFormLayout>
+#include <QFrame>
 #include <QLabel>
 
 #include "platform/qt/ControlView.h"
@@ -133,9 +134,20 @@ void layOut(QWidget& area, const std::vector<ControlView*>& children, Arrangemen
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
   std::vector<ControlView*> body;
+  bool strips = false;
   for (ControlView* view : children) {
-    if (isToolStrip(view->control())) outer->addWidget(view->widget());
-    else body.push_back(view);
+    if (isToolStrip(view->control())) {
+      outer->addWidget(view->widget());
+      strips = true;
+    } else {
+      body.push_back(view);
+    }
+  }
+  if (strips) {
+    auto* line = new QFrame(&area);
+    line->setObjectName(QStringLiteral("toolStripLine"));
+    line->setFixedHeight(1);
+    outer->addWidget(line);
   }
   auto* column = new QVBoxLayout;
   column->setContentsMargins(12, 10, 12, 12);
