@@ -1,10 +1,7 @@
 // Where Ex_F_ApuracaoContabil gets its list window `TF_ApuracaoContabil`.
 //
 // The module asks a factory for a new window owned by the application; the
-// factory receives the module-wide objects a list window works with. Until
-// the assessment list window joins the build, the module's own factory makes
-// a plain window of that class and caption; replacing `createListWindow`'s
-// body with the real window's creation is the only change needed then. Tests
+// factory receives the module-wide objects a list window works with. Tests
 // give the module a factory of their own.
 #pragma once
 

@@ -103,7 +103,9 @@ TEST(PluginHost, LoadsSynchronisesOpensAndUnloadsLeavingTheHandleClean) {
   open(0, 1);  // modal: the server's clock is this machine's
   open(0, 0);  // modeless
   EXPECT_EQ(host.modal, std::vector<std::string>{"TF_ApuracaoContabil"});
-  EXPECT_EQ(host.toolButtons, std::vector<std::string>{"B_Sair"});
+  EXPECT_EQ(host.toolButtons, (std::vector<std::string>{"B_Novo", "B_Altera", "B_Exclui", "B_Localiza",
+                                                        "B_Pesquisa_Principal", "B_Filtro", "B_Print", "B_Sair"}))
+      << "the assessment list window, seen by the host through the toolkit's types";
   EXPECT_EQ(host.shown, std::vector<std::string>{"TF_ApuracaoContabil"});
   EXPECT_TRUE(host.messages.empty());
 
