@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QTimer>
 
 #include <filesystem>
 #include <string>
@@ -64,6 +65,25 @@ TEST_F(HostRunTest, OpensTheListWindowOfANewDemoDatabaseModallyUntilTheUserClose
     module.setUiHost(nullptr);
   }
   EXPECT_EQ(shownTitle, "Apuração Contábil");
+}
+
+TEST_F(HostRunTest, ModelessRunEndsWhenTheLastWindowCloses) {
+  host::ErpSession session = host::ErpSession::open({.database = database(), .user = "KORVA"}, {});
+  apuracao::qt::QtHost windows;
+  windows.setQuitWhenNoWindows(true);
+  const host::ModuleLibrary module(APURACAO_PLUGIN_PATH);
+  module.setUiHost(&windows);
+  module.dbSync(session.handle());
+  module.open(false);
+  QWidget* list = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && dynamic_cast<apuracao::qt::FormWindow*>(w) != nullptr) list = w;
+  ASSERT_NE(list, nullptr);
+  QTimer::singleShot(0, list, [list] { list->close(); });
+  EXPECT_EQ(QApplication::exec(), 0);  // returns once the window is gone
+  EXPECT_FALSE(list->isVisible());
+  module.libExit();
+  module.setUiHost(nullptr);
 }
 
 TEST_F(HostRunTest, RefusesAUserOrCompanyTheDatabaseDoesNotKnow) {
