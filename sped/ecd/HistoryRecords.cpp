@@ -20,12 +20,22 @@ std::string composedHistorySql(bool cleanEntryComplement) {
 
 namespace {
 
-std::string withoutCharacters(std::string_view text, std::string_view removed, std::string_view blanked) {
+// The text without "<" and ">", its line breaks as blanks, and its tabs
+// as blanks or removed.
+std::string cleaned(std::string_view text, bool tabsAsBlanks) {
   std::string out;
   out.reserve(text.size());
   for (char c : text) {
-    if (removed.find(c) != std::string_view::npos) continue;
-    out.push_back(blanked.find(c) != std::string_view::npos ? ' ' : c);
+    switch (c) {
+      case '<':
+      case '>': break;
+      case '\r':
+      case '\n': out.push_back(' '); break;
+      case '\t':
+        if (tabsAsBlanks) out.push_back(' ');
+        break;
+      default: out.push_back(c);
+    }
   }
   return out;
 }
@@ -46,11 +56,11 @@ std::optional<std::string> historyDescription(const db::Query& row) {
     if (row.field(2).isNull()) return std::nullopt;
     text = row.field(2).asText();
   } else {
-    const std::string complement = withoutCharacters(row.field(4).asText(), "<>", "\r\n\t");
+    const std::string complement = cleaned(row.field(4).asText(), true);
     text = trimBlanks(trimBlanks(row.field(2).asText()) + " " + trimBlanks(row.field(3).asText()) + " " +
                       trimBlanks(complement) + " - " + trimBlanks(row.field(5).asText()));
   }
-  return trimBlanks(withoutCharacters(firstCharacters(text, 100), "<>\t", "\r\n"));
+  return trimBlanks(cleaned(firstCharacters(text, 100), false));
 }
 
 }  // namespace
