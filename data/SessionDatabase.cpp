@@ -1,18 +1,10 @@
 #include "data/SessionDatabase.h"
 
+#include "data/TextCase.h"
 #include "platform/db/DbError.h"
 #include "platform/erp/server/ServerSide.h"
 
 namespace apuracao::data {
-namespace {
-
-std::string_view trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t\r");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
-
-}  // namespace
 
 void SessionDatabase::setParams(std::vector<std::string> lines) {
   if (connected())

@@ -4,16 +4,9 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "data/TextCase.h"
+
 namespace apuracao::data {
-namespace {
-
-std::string_view trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t\r");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
-
-}  // namespace
 
 void ToolkitLocalizer::loadFromFile(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);

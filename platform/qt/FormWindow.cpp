@@ -27,17 +27,6 @@
 
 namespace apuracao::qt {
 
-namespace {
-
-bool sameName(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    return lower(x) == lower(y);
-  });
-}
-
-}  // namespace
-
 FormWindow::FormWindow(QtHost& host, ui::Form& form) : QWidget(nullptr, Qt::Window), host_(host), form_(&form) {
   setObjectName(toQt(form.name()));
   setFocusPolicy(Qt::ClickFocus);
@@ -72,7 +61,7 @@ ControlView* FormWindow::viewAt(const QWidget* widget) const {
 
 QWidget* FormWindow::widgetOf(std::string_view controlName) const {
   for (const auto& [control, view] : views_)
-    if (sameName(control->name(), controlName)) return view->widget();
+    if (ui::sameName(control->name(), controlName)) return view->widget();
   return nullptr;
 }
 

@@ -26,6 +26,9 @@ namespace apuracao::ui {
 
 class Component;
 
+// Component, field and column names compare without regard to ASCII case.
+bool sameName(std::string_view a, std::string_view b);
+
 namespace detail {
 class RefBase {
  public:

@@ -6,14 +6,6 @@
 
 namespace apuracao::ui {
 
-namespace {
-bool sameName(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    return lower(x) == lower(y);
-  });
-}
-}  // namespace
 
 DataGrid::DataGrid(Component& owner, std::string name) : WinControl(owner, std::move(name), true) {
   setColor(Color::window());
