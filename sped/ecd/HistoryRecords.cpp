@@ -3,6 +3,8 @@
 #include <optional>
 #include <set>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/db/Query.h"
 #include "sped/Utf8.h"
@@ -47,75 +49,98 @@ std::string_view firstCharacters(std::string_view text, std::size_t count) {
   return text.substr(0, pos);
 }
 
-// DESCR_HIST: the history's own description, or the one composed from the
-// entry item; then cut to 100 characters, line breaks turned into blanks,
-// "<", ">" and tabs removed, and trimmed. Null stays null.
-std::optional<std::string> historyDescription(const db::Query& row) {
-  std::string text;
-  if (row.field(1).asInt() == 0) {
-    if (row.field(2).isNull()) return std::nullopt;
-    text = row.field(2).asText();
-  } else {
-    const std::string complement = cleaned(row.field(4).asText(), true);
-    text = trimBlanks(trimBlanks(row.field(2).asText()) + " " + trimBlanks(row.field(3).asText()) + " " +
-                      trimBlanks(complement) + " - " + trimBlanks(row.field(5).asText()));
+// DESCR_HIST of a description: cut to 100 characters, line breaks turned
+// into blanks, "<", ">" and tabs removed, and trimmed. Null stays null.
+std::optional<std::string> historyDescription(const db::Value& description) {
+  if (description.isNull()) return std::nullopt;
+  return trimBlanks(cleaned(firstCharacters(description.asText(), 100), false));
+}
+
+// The description composed from an entry item (history, document, entry
+// complement, item complement), then as above.
+std::optional<std::string> composedDescription(const db::Query& row) {
+  const std::string complement = cleaned(row.field(3).asText(), true);
+  return historyDescription(trimBlanks(trimBlanks(row.field(1).asText()) + " " + trimBlanks(row.field(2).asText()) +
+                                       " " + trimBlanks(complement) + " - " + trimBlanks(row.field(4).asText())));
+}
+
+// Distinct (code, description) pairs fed in code order: the descriptions of
+// one code gather here and are written in description order (null first).
+class HistoryLines {
+ public:
+  explicit HistoryLines(const EcdContext& context) : context_(context) {}
+  void add(std::int64_t code, std::optional<std::string> description) {
+    if (!descriptions_.empty() && code != code_) flush();
+    code_ = code;
+    descriptions_.insert(std::move(description));
   }
-  return trimBlanks(cleaned(firstCharacters(text, 100), false));
+  void flush() {
+    for (const auto& description : descriptions_) {
+      context_.writer.write("I075", code_, description.value_or(std::string()));
+      context_.progressEvery("I075", ++written_);
+    }
+    descriptions_.clear();
+  }
+
+ private:
+  const EcdContext& context_;
+  std::int64_t code_ = 0;
+  std::set<std::optional<std::string>> descriptions_;
+  std::int64_t written_ = 0;
+};
+
+void setParameters(db::Query& query, const EcdContext& context) {
+  query.setParam("empresa", context.company);
+  query.setParam("inicio", context.initialDate);
+  query.setParam("fim", context.finalDate);
+  query.setParam("lista", lists::kBranches);
+  query.setParam("apuracao", context.assessmentId);
 }
 
 }  // namespace
 
 void writeI075(const EcdContext& context) {
   if (!context.bookType.writesHistories()) return;
-  // The raw parts, distinct and in code order; the text rules run here rather
-  // than as nested SQL string functions, which cost more than the scan itself.
-  const std::string items =
-      "SELECT CASE WHEN IFNULL(h.ENVIA_NUM_LANC_ECD, 0) = 0 THEN h.CODIGO_HISTORICO ELSE i.ID_ITEM_LANCAMENTO END"
-      "         AS COD_HIST,"
-      "       CASE WHEN IFNULL(h.ENVIA_NUM_LANC_ECD, 0) = 0 THEN 0 ELSE 1 END AS COMPOSTA, h.DESCRICAO,"
-      "       CASE WHEN IFNULL(h.ENVIA_NUM_LANC_ECD, 0) = 0 THEN NULL ELSE l.DOCUMENTO END,"
-      "       CASE WHEN IFNULL(h.ENVIA_NUM_LANC_ECD, 0) = 0 THEN NULL ELSE l.COMPLEMENTO END,"
-      "       CASE WHEN IFNULL(h.ENVIA_NUM_LANC_ECD, 0) = 0 THEN NULL ELSE i.COMPLEMENTO END"
-      "  FROM LANCAMENTO_CONTABIL l"
-      "  JOIN ITEM_LANCAMENTO_CONTABIL i ON i.ID_LANCAMENTO_CONTABIL = l.ID_LANCAMENTO_CONTABIL"
-      "  JOIN HISTORICO h ON h.ID_HISTORICO = l.ID_HISTORICO";
-  db::Query query(context.connection,
-                  items +
-                      " WHERE l.CODIGO_EMPRESA = :empresa AND l.DATA BETWEEN :inicio AND :fim"
-                      "   AND IFNULL(i.ID_FILIAL, 0) IN (SELECT NUMERO FROM CLAUSULA_IN WHERE CHAVE = :lista)"
-                      " UNION " +
-                      items +
-                      "  JOIN LANCAMENTO_EXTEMPORANEO x ON x.ID_LANCAMENTO_CONTABIL = l.ID_LANCAMENTO_CONTABIL"
-                      " WHERE x.ID_APURACAO_CONTABIL = :apuracao"
-                      "   AND IFNULL(i.ID_FILIAL, 0) IN (SELECT NUMERO FROM CLAUSULA_IN WHERE CHAVE = :lista)"
-                      " ORDER BY 1");
-  query.setParam("empresa", context.company);
-  query.setParam("inicio", context.initialDate);
-  query.setParam("fim", context.finalDate);
-  query.setParam("lista", lists::kBranches);
-  query.setParam("apuracao", context.assessmentId);
-
-  // Distinct (code, description) pairs: the descriptions of one code gather
-  // here, in description order (null first), before they are written.
-  db::Value code;
-  std::set<std::optional<std::string>> descriptions;
-  std::int64_t written = 0;
-  const auto writeCode = [&] {
-    for (const auto& description : descriptions) {
-      context.writer.write("I075", code, description.value_or(std::string()));
-      context.progressEvery("I075", ++written);
-    }
-    descriptions.clear();
+  // The items of the period and those of the assessment's late entries, in
+  // the selected branches. A history without ENVIA_NUM_LANC_ECD gives one line
+  // per history (few, read first); one with it, a line per item, streamed in
+  // item order and merged with the first by code. The description rules run
+  // here rather than as SQL string functions, which cost more than the scan.
+  const auto items = [](std::string_view columns, std::string_view history) {
+    const std::string from = std::string("SELECT ") + std::string(columns) +
+                             "  FROM LANCAMENTO_CONTABIL l"
+                             "  JOIN ITEM_LANCAMENTO_CONTABIL i ON i.ID_LANCAMENTO_CONTABIL = l.ID_LANCAMENTO_CONTABIL"
+                             "  JOIN HISTORICO h ON h.ID_HISTORICO = l.ID_HISTORICO";
+    const std::string where = std::string(" AND ") + std::string(history) +
+                              " AND IFNULL(i.ID_FILIAL, 0) IN (SELECT NUMERO FROM CLAUSULA_IN WHERE CHAVE = :lista)";
+    return from + " WHERE l.CODIGO_EMPRESA = :empresa AND l.DATA BETWEEN :inicio AND :fim" + where +
+           " UNION ALL " + from +
+           "  JOIN LANCAMENTO_EXTEMPORANEO x ON x.ID_LANCAMENTO_CONTABIL = l.ID_LANCAMENTO_CONTABIL"
+           " WHERE x.ID_APURACAO_CONTABIL = :apuracao" + where;
   };
-  for (query.open(); !query.eof(); query.next()) {
-    db::Value rowCode = query.field(0);
-    if (rowCode != code) {
-      writeCode();
-      code = std::move(rowCode);
-    }
-    descriptions.insert(historyDescription(query));
+  std::vector<std::pair<std::int64_t, std::optional<std::string>>> standard;
+  {
+    db::Query query(context.connection,
+                    "SELECT DISTINCT CODIGO_HISTORICO, DESCRICAO FROM HISTORICO WHERE ID_HISTORICO IN (" +
+                        items("h.ID_HISTORICO", "h.ENVIA_NUM_LANC_ECD = 0") + ") ORDER BY 1");
+    setParameters(query, context);
+    for (query.open(); !query.eof(); query.next())
+      standard.emplace_back(query.field(0).asInt(), historyDescription(query.field(1)));
   }
-  writeCode();
+  db::Query query(context.connection,
+                  items("i.ID_ITEM_LANCAMENTO, h.DESCRICAO, l.DOCUMENTO, l.COMPLEMENTO, i.COMPLEMENTO",
+                        "h.ENVIA_NUM_LANC_ECD <> 0") +
+                      " ORDER BY 1");
+  setParameters(query, context);
+  HistoryLines lines(context);
+  auto next = standard.begin();
+  for (query.open(); !query.eof(); query.next()) {
+    const std::int64_t item = query.field(0).asInt();
+    for (; next != standard.end() && next->first <= item; ++next) lines.add(next->first, std::move(next->second));
+    lines.add(item, composedDescription(query));
+  }
+  for (; next != standard.end(); ++next) lines.add(next->first, std::move(next->second));
+  lines.flush();
   context.progress("I075");
 }
 
