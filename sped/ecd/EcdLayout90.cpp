@@ -58,7 +58,7 @@ EcdPlaceholderLines EcdLayout90::writeBlocks(const EcdContext& context) {
   lines.i990 = writer.write("I990", kI990Placeholder);
 
   writeJ001(context);
-  writeJ005(context);
+  writeJ005(context, selection.periodAggregate());
   writeJ801(context);
   lines.j900 = writeJ900(context);
   writeJ930(context);

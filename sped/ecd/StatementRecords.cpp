@@ -1,6 +1,7 @@
 #include "sped/ecd/StatementRecords.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,9 +20,12 @@ std::string parentByDots(const std::string& code) {
   return dot == std::string::npos ? std::string() : code.substr(0, dot);
 }
 
-void writeJ100(const EcdContext& context, const ClosingPeriod& period) {
-  const AccountAggregate aggregate =
-      AccountAggregate::compute(context.connection, context.chart, period.start, period.end, lists::kBranches);
+void writeJ100(const EcdContext& context, const ClosingPeriod& period, const AccountAggregate& bookPeriod) {
+  // A fiscal year that is the book's period has its aggregate already.
+  std::optional<AccountAggregate> own;
+  if (bookPeriod.from() != period.start || bookPeriod.to() != period.end)
+    own = AccountAggregate::compute(context.connection, context.chart, period.start, period.end, lists::kBranches);
+  const AccountAggregate& aggregate = own ? *own : bookPeriod;
   for (std::size_t i = 0; i < context.chart.size(); ++i) {
     const Account& account = context.chart[i];
     if (account.group < 1 || account.group > 3) continue;
@@ -86,7 +90,7 @@ void writeJ150(const EcdContext& context, const ClosingPeriod& period, int perio
 
 void writeJ001(const EcdContext& context) { context.writer.write("J001", 0); }
 
-void writeJ005(const EcdContext& context) {
+void writeJ005(const EcdContext& context, const AccountAggregate& bookPeriod) {
   const std::vector<ClosingPeriod> periods =
       closingPeriods(context.connection, context.company, context.initialDate, context.finalDate);
   PreviousPeriodTable previous;
@@ -95,7 +99,7 @@ void writeJ005(const EcdContext& context) {
     ++periodNumber;
     if (!period.previousPeriod) {
       context.writer.write("J005", spedDate(period.start), spedDate(period.end), 1, ' ');
-      writeJ100(context, period);
+      writeJ100(context, period, bookPeriod);
       context.progress("J100");
     }
     writeJ150(context, period, periodNumber, periods.size(), previous);

@@ -11,13 +11,15 @@
 // The previous-period table that carries those end balances lives for one call.
 #pragma once
 
+#include "sped/ecd/AccountAggregate.h"
 #include "sped/ecd/EcdContext.h"
 
 namespace apuracao::sped::ecd {
 
 void writeJ001(const EcdContext& context);
 // J005 with its J100 and J150 lines for every closing period; nothing when the
-// period has no closing.
-void writeJ005(const EcdContext& context);
+// period has no closing. `bookPeriod` is the aggregate of the book's period
+// over value list 3 (reused for a fiscal year of the same dates).
+void writeJ005(const EcdContext& context, const AccountAggregate& bookPeriod);
 
 }  // namespace apuracao::sped::ecd
