@@ -106,6 +106,16 @@ Decimal Decimal::fromText(std::string_view text) {
 
 Decimal Decimal::fromDouble(double value) {
   if (!std::isfinite(value)) throw std::invalid_argument("not a finite number");
+  // Fast path for what amounts look like: a decimal of at most 15 significant
+  // digits and few decimals whose nearest double is this value. It is the
+  // decimal that %.15g would print, found without formatting text.
+  for (int scale = 0; scale <= 6; ++scale) {
+    const double scaledPower = static_cast<double>(static_cast<std::int64_t>(pow10(scale)));
+    const double scaled = value * scaledPower;
+    if (!(std::fabs(scaled) < 1e15)) break;
+    const long long mantissa = std::llround(scaled);
+    if (static_cast<double>(mantissa) / scaledPower == value) return fromMantissa(mantissa, scale).normalized();
+  }
   std::array<char, 64> buffer{};
   std::snprintf(buffer.data(), buffer.size(), "%.15g", value);
   std::string text(buffer.data());

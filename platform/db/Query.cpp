@@ -4,7 +4,6 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
-#include "platform/db/SqliteValues.h"
 
 namespace apuracao::db {
 
@@ -51,6 +50,8 @@ void Query::prepare() {
   }
   if (statement_ == nullptr) throw DbError("empty statement");
   preparedRevision_ = sql.revision();
+  columnKinds_.clear();
+  for (int i = 0; i < sqlite3_column_count(statement_); ++i) columnKinds_.push_back(columnKind(statement_, i));
 }
 
 std::vector<std::string> Query::paramNames() {
@@ -145,7 +146,7 @@ std::optional<int> Query::fieldIndex(std::string_view name) const {
 Value Query::field(int index) const {
   if (!open_ || eof_) throw DbError("no current row");
   if (index < 0 || index >= fieldCount()) throw DbError("column index out of range");
-  return columnValue(statement_, index);
+  return columnValue(statement_, index, columnKinds_[static_cast<std::size_t>(index)]);
 }
 
 Value Query::field(std::string_view name) const {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/db/SqlLines.h"
+#include "platform/db/SqliteValues.h"
 #include "platform/db/Value.h"
 
 struct sqlite3_stmt;
@@ -73,6 +74,7 @@ class Query {
   Connection& connection_;
   sqlite3_stmt* statement_ = nullptr;
   std::size_t preparedRevision_ = static_cast<std::size_t>(-1);
+  std::vector<ColumnKind> columnKinds_;  // of the prepared statement, read once
   std::map<std::string, Value, std::less<>> params_;
   bool open_ = false;
   bool eof_ = true;

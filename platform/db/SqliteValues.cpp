@@ -78,31 +78,41 @@ int bindValue(sqlite3_stmt* statement, int index, const Value& value) {
   return SQLITE_MISUSE;
 }
 
-Value columnValue(sqlite3_stmt* statement, int column) {
+ColumnKind columnKind(sqlite3_stmt* statement, int column) {
+  const char* declared = sqlite3_column_decltype(statement, column);
+  if (declared == nullptr) return ColumnKind::ByStorage;
+  std::string upper(declared);
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  if (upper == "DATE") return ColumnKind::Date;
+  if (contains(upper, "TIMESTAMP") || contains(upper, "DATETIME")) return ColumnKind::DateTime;
+  if (contains(upper, "NUM") || contains(upper, "DEC") || contains(upper, "REAL") || contains(upper, "MONEY"))
+    return ColumnKind::Number;
+  return ColumnKind::ByStorage;
+}
+
+Value columnValue(sqlite3_stmt* statement, int column, ColumnKind kind) {
   const int type = sqlite3_column_type(statement, column);
   if (type == SQLITE_NULL) return {};
-  const char* declared = sqlite3_column_decltype(statement, column);
-  if (declared == nullptr) return byStorageClass(type, statement, column);
-  const std::string upper = [&] {
-    std::string u(declared);
-    for (char& c : u)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return u;
-  }();
   Value raw = byStorageClass(type, statement, column);
-  if (upper == "DATE") {
-    if (auto d = Date::parseIso(raw.asText())) return *d;
-    return raw;
-  }
-  if (contains(upper, "TIMESTAMP") || contains(upper, "DATETIME")) {
-    if (auto dt = DateTime::parseIso(raw.asText())) return *dt;
-    return raw;
-  }
-  if (contains(upper, "NUM") || contains(upper, "DEC") || contains(upper, "REAL") || contains(upper, "MONEY")) {
-    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) return raw.asDecimal();
-    if (auto d = Decimal::parse(raw.asText())) return *d;
+  switch (kind) {
+    case ColumnKind::ByStorage: return raw;
+    case ColumnKind::Date:
+      if (auto d = Date::parseIso(raw.asText())) return *d;
+      return raw;
+    case ColumnKind::DateTime:
+      if (auto dt = DateTime::parseIso(raw.asText())) return *dt;
+      return raw;
+    case ColumnKind::Number:
+      if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) return raw.asDecimal();
+      if (auto d = Decimal::parse(raw.asText())) return *d;
+      return raw;
   }
   return raw;
+}
+
+Value columnValue(sqlite3_stmt* statement, int column) {
+  return columnValue(statement, column, columnKind(statement, column));
 }
 
 Value fromSqliteValue(sqlite3_value* value) {

@@ -16,6 +16,11 @@ struct sqlite3_context;
 namespace apuracao::db {
 
 int bindValue(sqlite3_stmt* statement, int index, const Value& value);
+// How a result column reads, from its declared type; worth keeping per statement,
+// as asking the engine for the declared type on every row costs.
+enum class ColumnKind { ByStorage, Date, DateTime, Number };
+ColumnKind columnKind(sqlite3_stmt* statement, int column);
+Value columnValue(sqlite3_stmt* statement, int column, ColumnKind kind);
 Value columnValue(sqlite3_stmt* statement, int column);
 Value fromSqliteValue(sqlite3_value* value);
 void setResult(sqlite3_context* context, const Value& value);

@@ -58,6 +58,12 @@ TEST(Decimal, ReadsDoublesBackToTheirDecimal) {
     Decimal d = Decimal::fromText(text);
     EXPECT_EQ(Decimal::fromDouble(d.toDouble()), d) << text;
   }
+  for (const char* text : {"-0.07", "999999999999.99", "0.3", "-123456.789012", "0.1234567"}) {
+    Decimal d = Decimal::fromText(text);
+    EXPECT_EQ(Decimal::fromDouble(d.toDouble()), d) << text;
+  }
+  EXPECT_EQ(Decimal::fromDouble(0.1 + 0.2).toString(), "0.3") << "read to 15 significant digits";
+  EXPECT_EQ(Decimal::fromDouble(1.0 / 3.0).toString(), "0.333333333333333");
   EXPECT_EQ(Decimal::fromDouble(1e20).toString(), "100000000000000000000");
   EXPECT_EQ(Decimal::fromDouble(1.5e-7).toString(), "0.00000015");
 }
