@@ -13,13 +13,12 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/erp/testing/ErpTestDatabase.h"
 #include "sped/Windows1252.h"
 #include "sped/ecd/EcdLayout90.h"
+#include "sped/tests/SpedTestFiles.h"
 
 namespace apuracao::sped::ecd::testing {
 
@@ -87,33 +86,7 @@ INSERT INTO APURACAO_CONTABIL (ID_APURACAO_CONTABIL, CODIGO_EMPRESA, DATA_INICIA
                                USUARIO_FECHAMENTO) VALUES (1, 1, '2024-01-01', '2024-02-29', '2024-03-10', 'KORVA');
 )sql";
 
-// A fresh folder per test, removed afterwards.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    path_ = std::filesystem::temp_directory_path() /
-            (std::string("ecd_") + info->test_suite_name() + "_" + info->name() + "_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-  [[nodiscard]] std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-  [[nodiscard]] std::set<std::string> files() const {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path_)) names.insert(entry.path().filename().string());
-    return names;
-  }
-
- private:
-  std::filesystem::path path_;
-};
+using apuracao::sped::testing::ScratchFolder;
 
 // The lines of a SPED file, decoded to UTF-8; every line must end with CR LF.
 inline std::vector<std::string> readSpedLines(const std::filesystem::path& path) {

@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "framework/TF_PesquisaGlobal5.h"
 #include "platform/db/Connection.h"
 #include "platform/erp/testing/ErpTestDatabase.h"
@@ -20,35 +18,11 @@
 #include "platform/ui/ScriptedHost.h"
 #include "platform/ui/User.h"
 #include "sped/ecd/window/TF_ExportacaoECD_90.h"
+#include "sped/tests/SpedTestFiles.h"
 
 namespace apuracao::sped::ecd::testing {
 
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    path_ = std::filesystem::temp_directory_path() /
-            (std::string("ecdwin_") + info->test_suite_name() + "_" + info->name() + "_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-  [[nodiscard]] const std::filesystem::path& path() const { return path_; }
-  [[nodiscard]] std::vector<std::string> files() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path_)) names.push_back(entry.path().filename());
-    return names;
-  }
-
- private:
-  std::filesystem::path path_;
-};
+using apuracao::sped::testing::ScratchFolder;
 
 class EcdWindowTest : public ::testing::Test {
  protected:

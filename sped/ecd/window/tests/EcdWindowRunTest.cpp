@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -104,7 +105,7 @@ TEST_F(EcdWindowTest, DetailScreenRunProducesTheFileAndStoresItThroughTheCallBac
   EXPECT_TRUE(failures.empty());
   ASSERT_EQ(stored, (std::vector<std::filesystem::path>{target()}));
   EXPECT_EQ(progress, (std::vector<std::string>{"show ECD", "hide ECD"}));
-  EXPECT_EQ(folder.files(), (std::vector<std::string>{"ECD.txt"}));  // no working or temporary file left
+  EXPECT_EQ(folder.files(), (std::set<std::string>{"ECD.txt"}));  // no working or temporary file left
   EXPECT_EQ(firstLine(target()).rfind("|0000|", 0), 0U);
   EXPECT_EQ(host.messages().back().icon, ui::MessageIcon::Information);
   EXPECT_EQ(host.busyDepth(), 0);
