@@ -1,0 +1,218 @@
+// A new assessment made through the host's real windows, as the accountant
+// makes it: the list window of the demo database, "Novo", a start date typed
+// into the detail window, "Sair" changed into staying by the question's
+// "Cancelar", then "Grava". Screenshots of the windows stay in the temporary
+// folder; the row is read back from the database file once the module exited.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "host/quilvane-host/ErpSession.h"
+#include "host/quilvane-host/ModuleLibrary.h"
+#include "platform/qt/FormWindow.h"
+#include "platform/qt/QtHost.h"
+
+namespace host = apuracao::host;
+namespace qt = apuracao::qt;
+
+namespace {
+
+constexpr const char* kUnsavedQuestion = "Dados alterados. Deseja gravar o registro?";
+
+// What the user saw, in order.
+struct Seen {
+  std::vector<std::string> windows;   // titles of the form windows shown
+  std::vector<std::string> messages;  // texts of the message boxes answered
+  int listRowsBefore = -1;
+  int listRowsAfter = -1;
+  bool stayedOpenOnCancel = false;
+  std::string dateAfterCancel;
+  bool closedBySave = false;
+};
+
+struct Screens {
+  std::filesystem::path list;
+  std::filesystem::path detail;
+  std::filesystem::path message;
+};
+
+template <class W>
+W* widgetIn(const qt::FormWindow& window, std::string_view name) {
+  return qobject_cast<W*>(window.widgetOf(name));
+}
+
+bool screenshot(QWidget& window, const std::filesystem::path& file) {
+  QCoreApplication::processEvents();
+  const bool saved = window.grab().save(QString::fromStdString(file.string()), "PNG");
+  std::cout << "screenshot of \"" << window.windowTitle().toStdString() << "\": " << file.string() << '\n';
+  return saved;
+}
+
+void clickOn(QAbstractButton* button) {
+  ASSERT_NE(button, nullptr);
+  QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// The offscreen platform activates no window by itself; keys reach only the active one.
+void activate(QWidget& window) {
+  QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+}
+
+QLineEdit* startDate(const qt::FormWindow& detail) {
+  QWidget* edit = detail.widgetOf("edtDataInicial");
+  return edit != nullptr ? edit->findChild<QLineEdit*>() : nullptr;
+}
+
+// The date typed key by key, then Tab to leave the field.
+void typeInto(QLineEdit* line, const QString& date) {
+  ASSERT_NE(line, nullptr);
+  line->setFocus(Qt::MouseFocusReason);
+  line->selectAll();
+  QTest::keyClicks(line, date);
+  QTest::keyClick(line, Qt::Key_Tab);
+  QCoreApplication::processEvents();
+}
+
+// The question on leaving with changes is answered "Cancelar" (stay); any
+// other box is unexpected and answered so that nothing is saved.
+void answer(QMessageBox& box, Seen& seen, const std::filesystem::path& shot) {
+  seen.messages.push_back(box.text().toStdString());
+  if (box.text() == QString::fromUtf8(kUnsavedQuestion)) {
+    activate(box);
+    EXPECT_TRUE(screenshot(box, shot));
+    QAbstractButton* cancel = box.button(QMessageBox::Cancel);
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->text(), "Cancelar");
+    clickOn(cancel);
+    return;
+  }
+  QAbstractButton* button = box.button(QMessageBox::Ok);
+  if (button == nullptr) button = box.button(QMessageBox::No);
+  if (button == nullptr) button = box.button(QMessageBox::Cancel);
+  clickOn(button);
+}
+
+// Rows of `sql` read on a connection of its own to the database file.
+std::vector<std::vector<std::string>> rowsOf(const std::string& file, const std::string& sql) {
+  sqlite3* raw = nullptr;
+  const int opened = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+  const std::unique_ptr<sqlite3, decltype(&sqlite3_close)> handle(raw, &sqlite3_close);
+  if (opened != SQLITE_OK) throw std::runtime_error("cannot open " + file + ": " + sqlite3_errmsg(raw));
+  sqlite3_stmt* rawStatement = nullptr;
+  if (sqlite3_prepare_v2(raw, sql.c_str(), -1, &rawStatement, nullptr) != SQLITE_OK)
+    throw std::runtime_error(sqlite3_errmsg(raw));
+  const std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> statement(rawStatement, &sqlite3_finalize);
+  std::vector<std::vector<std::string>> rows;
+  while (sqlite3_step(rawStatement) == SQLITE_ROW) {
+    std::vector<std::string>& row = rows.emplace_back();
+    for (int column = 0; column < sqlite3_column_count(rawStatement); ++column) {
+      const unsigned char* text = sqlite3_column_text(rawStatement, column);
+      row.emplace_back(text != nullptr ? reinterpret_cast<const char*>(text) : "NULL");
+    }
+  }
+  return rows;
+}
+
+class NewAssessmentRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    std::filesystem::create_directories(screens_);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  [[nodiscard]] std::string database() const { return (folder_ / "erp.db").string(); }
+
+  std::filesystem::path folder_ =
+      std::filesystem::temp_directory_path() / ("quilvane-host-new-" + std::to_string(::getpid()));
+  // Kept after the run, for a person to look at.
+  std::filesystem::path screens_ = std::filesystem::temp_directory_path() / "quilvane-host-screens";
+};
+
+}  // namespace
+
+TEST_F(NewAssessmentRunTest, ANewAssessmentTypedIntoTheDetailWindowIsInTheDatabaseAfterTheModuleExits) {
+  const host::ErpSession session = host::ErpSession::open({.database = database(), .user = "KORVA"}, {});
+  const std::string lastId =
+      rowsOf(database(), "SELECT MAX(ID_APURACAO_CONTABIL) FROM APURACAO_CONTABIL").at(0).at(0);
+  const Screens screens{screens_ / "list.png", screens_ / "detail.png", screens_ / "message.png"};
+
+  qt::QtHost windows;
+  Seen seen;
+  windows.onShown = [&](QWidget& shown) {
+    if (auto* box = qobject_cast<QMessageBox*>(&shown)) {
+      answer(*box, seen, screens.message);
+      return;
+    }
+    auto* window = dynamic_cast<qt::FormWindow*>(&shown);
+    ASSERT_NE(window, nullptr) << "unexpected window " << shown.objectName().toStdString();
+    seen.windows.push_back(window->windowTitle().toStdString());
+    activate(*window);
+    if (auto* grid = widgetIn<QTableView>(*window, "cxGridApuracaoContabil")) {
+      // The list: "Novo" runs the detail window modally inside this click.
+      seen.listRowsBefore = grid->model()->rowCount();
+      clickOn(widgetIn<QToolButton>(*window, "B_Novo"));
+      activate(*window);
+      seen.listRowsAfter = grid->model()->rowCount();
+      EXPECT_TRUE(screenshot(*window, screens.list));
+      window->close();
+      return;
+    }
+    // The detail of the new assessment.
+    const QPointer<qt::FormWindow> detail(window);
+    typeInto(startDate(*window), QStringLiteral("01/01/2026"));
+    clickOn(widgetIn<QToolButton>(*window, "B_Sair"));
+    seen.stayedOpenOnCancel = detail && detail->isVisible();
+    if (!seen.stayedOpenOnCancel) return;
+    seen.dateAfterCancel = startDate(*window)->text().toStdString();
+    EXPECT_TRUE(screenshot(*window, screens.detail));
+    clickOn(widgetIn<QToolButton>(*window, "B_Grava"));
+    QCoreApplication::processEvents();
+    seen.closedBySave = !detail || !detail->isVisible();
+    if (!seen.closedBySave) window->close();  // a refused save: leave without it, the test has failed
+  };
+  {
+    const host::ModuleLibrary module(APURACAO_PLUGIN_PATH);
+    module.setUiHost(&windows);
+    module.dbSync(session.handle());
+    module.open(true);
+    module.libExit();
+    module.setUiHost(nullptr);
+  }
+
+  EXPECT_EQ(seen.windows, (std::vector<std::string>{"Apuração Contábil", "Apuração Contábil Detalhe"}));
+  EXPECT_EQ(seen.messages, std::vector<std::string>{kUnsavedQuestion});
+  EXPECT_TRUE(seen.stayedOpenOnCancel);
+  EXPECT_EQ(seen.dateAfterCancel, "01/01/2026");
+  EXPECT_TRUE(seen.closedBySave);
+  EXPECT_EQ(seen.listRowsAfter, seen.listRowsBefore + 1);
+  for (const auto& file : {screens.list, screens.detail, screens.message})
+    EXPECT_GT(std::filesystem::exists(file) ? std::filesystem::file_size(file) : 0, 1000U) << file;
+
+  const auto saved = rowsOf(database(),
+                            "SELECT ID_APURACAO_CONTABIL, DATA_INICIAL, DATA_FINAL, DATA_FECHAMENTO, USUARIO_CRIACAO"
+                            " FROM APURACAO_CONTABIL WHERE ID_APURACAO_CONTABIL > " +
+                                lastId);
+  ASSERT_EQ(saved.size(), 1U);
+  EXPECT_EQ(saved[0], (std::vector<std::string>{std::to_string(std::stoll(lastId) + 1), "2026-01-01",
+                                                "2026-12-31", "NULL", "KORVA"}));
+}
