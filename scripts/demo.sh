@@ -19,3 +19,4 @@ echo "ECD file: $ecd"
 awk -F'|' '/^\|/ { lines[substr($2, 1, 1)]++ }
   END { split("0 I J K 9", order, " ")
         for (i = 1; i <= 5; i++) if (order[i] in lines) printf "  block %s: %d lines\n", order[i], lines[order[i]] }' "$ecd"
+echo "Open the windows on it: build/bin/quilvane-host --db out/demo.db"
