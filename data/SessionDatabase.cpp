@@ -1,10 +1,15 @@
 #include "data/SessionDatabase.h"
 
-#include "data/TextCase.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Text.h"
 #include "platform/erp/server/ServerSide.h"
 
 namespace apuracao::data {
+namespace {
+
+std::string_view blankTrimmed(std::string_view text) { return db::trimmed(text, " \t\r"); }
+
+}  // namespace
 
 void SessionDatabase::setParams(std::vector<std::string> lines) {
   if (connected())
@@ -13,18 +18,18 @@ void SessionDatabase::setParams(std::vector<std::string> lines) {
 }
 
 std::optional<std::string> SessionDatabase::param(std::string_view name) const {
-  const std::string wanted = db::upperName(trimmed(name));
+  const std::string wanted = db::upperName(blankTrimmed(name));
   for (const auto& line : params_) {
     const auto equals = line.find('=');
     if (equals == std::string::npos) continue;
-    if (db::upperName(trimmed(std::string_view(line).substr(0, equals))) == wanted) return line.substr(equals + 1);
+    if (db::upperName(blankTrimmed(std::string_view(line).substr(0, equals))) == wanted) return line.substr(equals + 1);
   }
   return std::nullopt;
 }
 
 void SessionDatabase::open() {
   if (connected()) return;
-  const std::string path(trimmed(param("SERVER NAME").value_or("")));
+  const std::string path(blankTrimmed(param("SERVER NAME").value_or("")));
   if (path.empty())
     throw db::DbError("O banco de dados de " + std::string(kAlias) + " não foi informado (SERVER NAME).");
   connection_ = db::Connection::openExisting(path);

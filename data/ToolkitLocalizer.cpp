@@ -4,9 +4,14 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "data/TextCase.h"
+#include "platform/db/Text.h"
 
 namespace apuracao::data {
+namespace {
+
+std::string_view blankTrimmed(std::string_view text) { return db::trimmed(text, " \t\r"); }
+
+}  // namespace
 
 void ToolkitLocalizer::loadFromFile(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
@@ -18,17 +23,17 @@ void ToolkitLocalizer::loadFromFile(const std::filesystem::path& path) {
     std::string_view line = raw;
     if (firstLine && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);  // byte-order mark
     firstLine = false;
-    line = trimmed(line);
+    line = blankTrimmed(line);
     if (line.empty() || line.front() == ';' || line.front() == '#') continue;
     if (line.front() == '[' && line.back() == ']') {
-      languages.push_back({std::string(trimmed(line.substr(1, line.size() - 2))), {}});
+      languages.push_back({std::string(blankTrimmed(line.substr(1, line.size() - 2))), {}});
       continue;
     }
     const auto equals = line.find('=');
     if (languages.empty() || equals == std::string_view::npos) continue;
-    std::string_view text = trimmed(line.substr(equals + 1));
+    std::string_view text = blankTrimmed(line.substr(equals + 1));
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
-    languages.back().texts.insert_or_assign(std::string(trimmed(line.substr(0, equals))), std::string(text));
+    languages.back().texts.insert_or_assign(std::string(blankTrimmed(line.substr(0, equals))), std::string(text));
   }
   languages_ = std::move(languages);
   selected_.reset();

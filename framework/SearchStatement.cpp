@@ -1,14 +1,10 @@
 #include "framework/SearchStatement.h"
+#include "platform/db/Text.h"
 
 namespace apuracao::framework {
 namespace {
 
-std::string trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(" \t\r\n");
-  return std::string(text.substr(first, last - first + 1));
-}
+std::string trimmed(std::string_view text) { return std::string(db::trimmed(text)); }
 
 std::string condition(std::string_view column, SearchCase textCase, SearchComparison comparison) {
   std::string c = quotedIdentifier(column);

@@ -6,18 +6,14 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Date.h"
 #include "platform/ui/UiHost.h"
+#include "platform/db/Text.h"
 
 namespace apuracao::framework {
 namespace {
 
 bool isRowId(std::string_view name) { return db::upperName(name) == "ROWID"; }
 
-std::string trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  const auto last = text.find_last_not_of(" \t\r\n");
-  return text.substr(first, last - first + 1);
-}
+std::string trimmed(const std::string& text) { return std::string(db::trimmed(text)); }
 
 }  // namespace
 

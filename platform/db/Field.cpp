@@ -6,17 +6,14 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FieldFormat.h"
+#include "platform/db/Text.h"
 
 namespace apuracao::db {
 namespace {
 
 bool has(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
+std::string_view blankTrimmed(std::string_view s) { return db::trimmed(s, " \t"); }
 
 std::string withComma(std::string text) {
   for (char& c : text)
@@ -55,7 +52,7 @@ int fieldSizeOfDeclared(std::string_view declaredType) {
     inside = inside.substr(0, comma);
   }
   int size = 0;
-  for (char c : trimmed(inside)) {
+  for (char c : blankTrimmed(inside)) {
     if (c < '0' || c > '9') break;
     size = size * 10 + (c - '0');
   }
@@ -116,7 +113,7 @@ DateTime Field::asDateTime() const {
 Value Field::converted(const Value& value) const {
   if (value.isNull()) return {};
   const ValueType from = value.type();
-  const std::string_view text = from == ValueType::Text ? trimmed(*value.get<std::string>()) : std::string_view();
+  const std::string_view text = from == ValueType::Text ? blankTrimmed(*value.get<std::string>()) : std::string_view();
   const bool emptyText = from == ValueType::Text && text.empty();
   switch (type_) {
     case FieldType::Text:

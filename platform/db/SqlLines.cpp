@@ -1,15 +1,12 @@
 #include "platform/db/SqlLines.h"
+#include "platform/db/Text.h"
 
 #include <stdexcept>
 
 namespace apuracao::db {
 namespace {
 
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
-}
+std::string_view lineTrimmed(std::string_view s) { return db::trimmed(s, " \t\r"); }
 
 }  // namespace
 
@@ -32,7 +29,7 @@ void SqlLines::remove(std::size_t index) {
 
 std::optional<std::size_t> SqlLines::indexOf(std::string_view text) const {
   for (std::size_t i = 0; i < lines_.size(); ++i)
-    if (trimmed(lines_[i]) == trimmed(text)) return i;
+    if (lineTrimmed(lines_[i]) == lineTrimmed(text)) return i;
   return std::nullopt;
 }
 

@@ -4,15 +4,11 @@
 #include <unordered_set>
 
 #include "platform/db/Query.h"
+#include "platform/db/Text.h"
 
 namespace apuracao::sped::ecd {
 
-std::string trimBlanks(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
+std::string trimBlanks(std::string_view text) { return std::string(db::trimmed(text, " ")); }
 
 AccountChart AccountChart::load(db::Connection& connection, std::int64_t company) {
   db::Query query(connection,

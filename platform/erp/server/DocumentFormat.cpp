@@ -14,6 +14,7 @@
 #include "platform/db/Decimal.h"
 #include "platform/erp/server/ServerFunctions.h"
 #include "platform/erp/server/SqlFunction.h"
+#include "platform/db/Text.h"
 
 namespace apuracao::erp {
 namespace {
@@ -25,11 +26,7 @@ std::string digitsOf(std::string_view text) {
   return digits;
 }
 
-std::string trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1));
-}
+std::string trimmed(std::string_view text) { return std::string(db::trimmed(text)); }
 
 std::size_t maskDigits(std::string_view mask) {
   std::size_t count = 0;

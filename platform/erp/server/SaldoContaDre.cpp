@@ -10,6 +10,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Decimal.h"
 #include "platform/db/Query.h"
+#include "platform/db/Text.h"
 
 namespace apuracao::erp {
 namespace {
@@ -20,11 +21,7 @@ struct ResultAccount {
   db::Decimal movement;
 };
 
-std::string trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
+std::string trimmed(const std::string& text) { return std::string(db::trimmed(text, " ")); }
 
 db::Decimal difference(const db::Query& query, int debit, int credit) {
   const db::Value d = query.field(debit);
