@@ -5,6 +5,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
 
 using namespace apuracao::db;
 
@@ -70,14 +71,16 @@ TEST(Query, ReusesAndRecompilesWhenLinesChange) {
 
 TEST(Query, ExactSumOverManyCents) {
   auto c = sampleDatabase();
-  c.startTransaction();
-  Query insert(c, "INSERT INTO ITEM(ID, VALOR) VALUES (:id, :valor)");
-  for (int i = 1; i <= 10000; ++i) {
-    insert.setParam("id", i);
-    insert.setParam("valor", Decimal::fromText(i % 2 ? "0.10" : "0.07"));
-    insert.execute();
+  {
+    Transaction transaction(c);
+    Query insert(c, "INSERT INTO ITEM(ID, VALOR) VALUES (:id, :valor)");
+    for (int i = 1; i <= 10000; ++i) {
+      insert.setParam("id", i);
+      insert.setParam("valor", Decimal::fromText(i % 2 ? "0.10" : "0.07"));
+      insert.execute();
+    }
+    transaction.commit();
   }
-  c.commit();
   Query sum(c, "SELECT DSUM(VALOR), SUM(VALOR) FROM ITEM");
   sum.open();
   EXPECT_EQ(sum.field(0).asDecimal(), Decimal::fromText("850"));
@@ -87,10 +90,11 @@ TEST(Query, ExactSumOverManyCents) {
 
 TEST(Connection, TransactionsRollBackAndProceduresResolveQualifiedNames) {
   auto c = sampleDatabase();
-  c.startTransaction();
-  EXPECT_TRUE(c.inTransaction());
-  c.execute("INSERT INTO ITEM(ID) VALUES (9)");
-  c.rollback();
+  {
+    Transaction transaction(c);
+    EXPECT_TRUE(c.inTransaction());
+    c.execute("INSERT INTO ITEM(ID) VALUES (9)");
+  }
   EXPECT_FALSE(c.inTransaction());
   EXPECT_TRUE(Query(c, "SELECT ID FROM ITEM").scalar().isNull());
 
