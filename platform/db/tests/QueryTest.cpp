@@ -88,6 +88,26 @@ TEST(Query, ExactSumOverManyCents) {
   EXPECT_TRUE(none.scalar().isNull());
 }
 
+TEST(Query, AnAmountTooLargeForADecimalIsAnErrorNamingIt) {
+  auto c = sampleDatabase();
+  c.execute("INSERT INTO ITEM(ID, VALOR) VALUES (1, 1e308)");
+  const auto expectNamed = [](const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("1e+308"), std::string::npos) << e.what();
+  };
+  try {
+    (void)Query(c, "SELECT VALOR FROM ITEM").scalar();
+    ADD_FAILURE() << "read";
+  } catch (const DecimalError& e) {
+    expectNamed(e);
+  }
+  try {
+    (void)Query(c, "SELECT DSUM(VALOR) FROM ITEM").scalar();
+    ADD_FAILURE() << "summed";
+  } catch (const DbError& e) {
+    expectNamed(e);
+  }
+}
+
 TEST(Connection, TransactionsRollBackAndProceduresResolveQualifiedNames) {
   auto c = sampleDatabase();
   {
