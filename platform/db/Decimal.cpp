@@ -110,7 +110,11 @@ std::optional<Decimal> Decimal::parse(std::string_view text) {
     text.remove_prefix(1);
   }
   if (!isNumberText(text)) return std::nullopt;
-  const auto quoted = [written] { return "\"" + std::string(written) + "\""; };
+  const auto quoted = [written] {
+    std::string shown(1, '"');
+    shown.append(written).push_back('"');
+    return shown;
+  };
   Mantissa mantissa = 0;
   int scale = 0;
   bool seenSeparator = false;

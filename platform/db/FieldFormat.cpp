@@ -64,7 +64,10 @@ std::string groupThousands(const std::string& digits) {
   return out;
 }
 
-std::string twoDigits(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
+std::string twoDigits(int v) {
+  std::string digits(v < 10 ? 1 : 0, '0');
+  return digits.append(std::to_string(v));
+}
 
 }  // namespace
 
