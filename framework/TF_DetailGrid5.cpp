@@ -10,6 +10,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/Application.h"
 
 namespace apuracao::framework {
@@ -102,16 +103,15 @@ void TF_DetailGrid5::ExcluiRegistro(db::Dataset& dataset, bool ask, ui::ModalRes
     answer = application().messageBox(translatedText(*this, IDS_0), {}, ui::MessageIcon::Confirmation,
                                       ui::MessageButtons::YesNo);
   if (answer != ui::ModalResult::Yes) return;
-  if (!connection_.inTransaction()) connection_.startTransaction();
   try {
+    db::Transaction transaction(connection_);
     dataset.remove();  // the derived window's before-delete check may abandon here
     dataset.applyUpdates();
     if (OnCommit) OnCommit(true);
-    if (connection_.inTransaction()) connection_.commit();
+    transaction.commit();
     dataset.commitUpdates();
   } catch (...) {
-    if (connection_.inTransaction()) connection_.rollback();
-    Cancela();
+    Cancela();  // after the guard undid what was sent
     throw;
   }
 }
@@ -122,15 +122,14 @@ void TF_DetailGrid5::Altera() { mainTable().edit(); }
 
 void TF_DetailGrid5::Grava() {
   db::Dataset& dataset = mainTable();
-  if (!connection_.inTransaction()) connection_.startTransaction();
   try {
+    db::Transaction transaction(connection_);
     dataset.post();
     dataset.applyUpdates();
     if (OnCommit) OnCommit(false);
-    if (connection_.inTransaction()) connection_.commit();
+    transaction.commit();
     dataset.commitUpdates();
   } catch (...) {
-    if (connection_.inTransaction()) connection_.rollback();
     try {
       // The user's values are still the record's: edit mode puts the user back on them.
       if (dataset.isActive() && !dataset.isEmpty()) dataset.edit();

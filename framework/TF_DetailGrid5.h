@@ -1,6 +1,7 @@
 // `TF_DetailGrid5`, the base detail window: edits the current row of a list
 // window's dataset in a modal window and sends the change to the database in
-// one transaction.
+// one transaction (a savepoint when the caller already holds one, whose
+// transaction it leaves to the caller).
 //
 // The dataset (`MainTable`) belongs to the list window; each operation below
 // points the window at it. Derived windows hook the save through `OnCommit`

@@ -5,6 +5,7 @@
 #include "module/FormCreation.h"
 #include "module/TF_ProcessarContabilizacaoInconsistencia.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/Application.h"
 
 namespace apuracao::module {
@@ -12,16 +13,10 @@ namespace {
 
 // zera_inconsistencia and the emptying of the table, all or nothing.
 void resetInconsistencies(db::Connection& dataBase) {
-  const bool ownTransaction = !dataBase.inTransaction();
-  if (ownTransaction) dataBase.startTransaction();
-  try {
-    dataBase.call("KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia");
-    dataBase.execute("DELETE FROM INCONSISTENCIA_CONTABILIZACAO");
-    if (ownTransaction) dataBase.commit();
-  } catch (...) {
-    if (ownTransaction && dataBase.inTransaction()) dataBase.rollback();
-    throw;
-  }
+  db::Transaction transaction(dataBase);
+  dataBase.call("KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia");
+  dataBase.execute("DELETE FROM INCONSISTENCIA_CONTABILIZACAO");
+  transaction.commit();
 }
 
 void showInconsistencies(ui::Application& application, db::Connection& dataBase) {

@@ -5,6 +5,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 
 namespace apuracao::module {
 namespace {
@@ -18,33 +19,27 @@ std::string withoutMarker(std::string name) {
 }  // namespace
 
 std::vector<std::string> consumeSessionParameters(db::Connection& connection) {
-  // SUBSTR instead of LIKE: SQLite's LIKE ignores the letter case, the host's marker does not.
-  const bool ownTransaction = !connection.inTransaction();
-  if (ownTransaction) connection.startTransaction();
-  try {
-    std::vector<std::string> lines;
-    std::vector<std::int64_t> rows;
-    {
-      db::Query query(connection,
-                      "SELECT ROWID, NAME, C_VALUE FROM KORVA_SESSION"
-                      " WHERE SUBSTR(NAME, 1, 5) = '*BDE*' ORDER BY N_VALUE, ROWID");
-      for (query.open(); !query.eof(); query.next()) {
-        rows.push_back(query.field(0).asInt());
-        lines.push_back(withoutMarker(query.field(1).asText()) + "=" + query.field(2).asText());
-      }
+  db::Transaction transaction(connection);
+  std::vector<std::string> lines;
+  std::vector<std::int64_t> rows;
+  {
+    // SUBSTR instead of LIKE: SQLite's LIKE ignores the letter case, the host's marker does not.
+    db::Query query(connection,
+                    "SELECT ROWID, NAME, C_VALUE FROM KORVA_SESSION"
+                    " WHERE SUBSTR(NAME, 1, 5) = '*BDE*' ORDER BY N_VALUE, ROWID");
+    for (query.open(); !query.eof(); query.next()) {
+      rows.push_back(query.field(0).asInt());
+      lines.push_back(withoutMarker(query.field(1).asText()) + "=" + query.field(2).asText());
     }
-    // Only the rows read go: a row the host adds meanwhile waits for the next hand-over.
-    db::Query remove(connection, "DELETE FROM KORVA_SESSION WHERE ROWID = :linha");
-    for (std::int64_t row : rows) {
-      remove.setParam("linha", row);
-      remove.execute();
-    }
-    if (ownTransaction) connection.commit();
-    return lines;
-  } catch (...) {
-    if (ownTransaction && connection.inTransaction()) connection.rollback();
-    throw;
   }
+  // Only the rows read go: a row the host adds meanwhile waits for the next hand-over.
+  db::Query remove(connection, "DELETE FROM KORVA_SESSION WHERE ROWID = :linha");
+  for (std::int64_t row : rows) {
+    remove.setParam("linha", row);
+    remove.execute();
+  }
+  transaction.commit();
+  return lines;
 }
 
 int languageOf(const std::optional<std::string>& parameter) {

@@ -6,6 +6,7 @@
 #include "framework/tests/SampleWindows.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "platform/i18n/LanguageDispatcher.h"
 #include "platform/ui/User.h"
 
@@ -262,6 +263,31 @@ TEST_F(ListAndDetail, FailedDeleteRollsBackAndDiscardsTheLocalDeletion) {
   EXPECT_EQ(stored(), std::vector<std::string>{"1 Ana Recife"});
   EXPECT_EQ(list.MainTable.recordCount(), 1u);
   EXPECT_FALSE(connection.inTransaction());
+}
+
+TEST_F(ListAndDetail, InsideTheCallersTransactionSavesAndFailuresLeaveItToTheCaller) {
+  addPartner(1, "Ana", "Recife");
+  connection.execute("INSERT INTO CONTRATO (ID_CONTRATO, ID_PARCEIRO) VALUES (7, 1)");
+  auto& list = openList();
+  {
+    db::Transaction callers(connection);
+    onDetail([&](TF_ParceiroDetalhe& f) {
+      ASSERT_TRUE(ui::user::type(f.edtNome, "Bia"));
+      ASSERT_TRUE(ui::user::click(f.B_Grava));
+    });
+    ASSERT_TRUE(ui::user::click(list.B_Novo));
+    EXPECT_TRUE(connection.inTransaction());
+    EXPECT_EQ(stored(), (std::vector<std::string>{"1 Ana Recife", "101 Bia -"}));
+
+    // The contract keeps Ana: the failed delete undoes only itself.
+    ASSERT_TRUE(list.MainTable.locate("ID_PARCEIRO", 1));
+    host.answer(TF_DetailGrid5::IDS_0, ModalResult::Yes);
+    ASSERT_TRUE(ui::user::click(list.B_Exclui));
+    EXPECT_NE(host.messages().back().text.find("FOREIGN KEY"), std::string::npos) << host.messages().back().text;
+    EXPECT_TRUE(connection.inTransaction());
+    EXPECT_EQ(stored(), (std::vector<std::string>{"1 Ana Recife", "101 Bia -"}));
+  }  // the caller never commits: the saved row goes with its transaction
+  EXPECT_EQ(stored(), std::vector<std::string>{"1 Ana Recife"});
 }
 
 TEST_F(ListAndDetail, UpdateRestrictionOpensRowsReadOnlyUntilTheNextNewRow) {

@@ -8,6 +8,7 @@
 
 #include "module/TF_ProcessarContabilizacaoInconsistencia.h"
 #include "module/tests/ModuleFixture.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/User.h"
 
 namespace apuracao::module::testing {
@@ -29,10 +30,11 @@ class InconsistencyPath : public ModuleFixture {
   // A posting that finds inconsistencies, records them and fails; its transaction is rolled back.
   void failedPosting(const std::vector<std::vector<db::Value>>& inconsistencies) {
     button->onClick = [this, inconsistencies](ui::Component&) {
-      hostSession.startTransaction();
-      for (const auto& row : inconsistencies)
-        hostSession.call("KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.REGISTRA_INCONSISTENCIA", row);
-      hostSession.rollback();
+      {
+        db::Transaction posting(hostSession);  // not committed: rolled back
+        for (const auto& row : inconsistencies)
+          hostSession.call("KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.REGISTRA_INCONSISTENCIA", row);
+      }
       throw std::runtime_error("ORA-20001: CTB_ONLINE - lançamento contábil inconsistente");
     };
     ui::user::click(*button);

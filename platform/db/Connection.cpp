@@ -25,6 +25,7 @@ Connection::Connection(Connection&& other) noexcept
     : handle_(std::exchange(other.handle_, nullptr)),
       owns_(std::exchange(other.owns_, false)),
       registeredExactSum_(std::exchange(other.registeredExactSum_, false)),
+      savepoints_(other.savepoints_),
       procedures_(std::move(other.procedures_)) {}
 
 Connection& Connection::operator=(Connection&& other) noexcept {
@@ -33,6 +34,7 @@ Connection& Connection::operator=(Connection&& other) noexcept {
     handle_ = std::exchange(other.handle_, nullptr);
     owns_ = std::exchange(other.owns_, false);
     registeredExactSum_ = std::exchange(other.registeredExactSum_, false);
+    savepoints_ = other.savepoints_;
     procedures_ = std::move(other.procedures_);
   }
   return *this;
@@ -98,8 +100,20 @@ void Connection::execute(std::string_view script) {
 
 void Connection::startTransaction() {
   if (inTransaction()) throw DbError("a transaction is already active");
-  execute("BEGIN IMMEDIATE");
+  begin(true);
 }
+
+void Connection::begin(bool write) { execute(write ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED"); }
+
+std::string Connection::openSavepoint() {
+  std::string name = "apuracao_sp" + std::to_string(++savepoints_);
+  execute("SAVEPOINT " + name);
+  return name;
+}
+
+void Connection::releaseSavepoint(const std::string& name) { execute("RELEASE " + name); }
+
+void Connection::rollbackToSavepoint(const std::string& name) { execute("ROLLBACK TO " + name + "; RELEASE " + name); }
 
 void Connection::commit() { execute("COMMIT"); }
 

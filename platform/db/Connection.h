@@ -54,6 +54,9 @@ class Connection {
   // Runs a script of one or more statements without parameters.
   void execute(std::string_view script);
 
+  // Work is grouped by db::Transaction (Transaction.h), never by hand. These three stay
+  // public only for the host's session code that still calls them; they move to the
+  // private part once it uses the guard. startTransaction begins a write transaction.
   void startTransaction();
   void commit();
   void rollback();
@@ -70,13 +73,23 @@ class Connection {
   void check(int code) const;
 
  private:
+  friend class Transaction;
+
   Connection(sqlite3* handle, bool owns);
+  // BEGIN IMMEDIATE for writing (the write lock is taken at once, so a busy database
+  // fails before any work is done), BEGIN DEFERRED for reading.
+  void begin(bool write);
+  // Opens a savepoint with a name no other savepoint of this connection has had; returns the name.
+  std::string openSavepoint();
+  void releaseSavepoint(const std::string& name);
+  void rollbackToSavepoint(const std::string& name);
   void configure();
   [[nodiscard]] const Procedure* findProcedure(std::string_view name) const;
 
   sqlite3* handle_ = nullptr;
   bool owns_ = false;
   bool registeredExactSum_ = false;  // on a borrowed handle: ours to remove when letting go
+  std::uint64_t savepoints_ = 0;     // savepoints opened so far: the next one's name
   std::map<std::string, Procedure, std::less<>> procedures_;
 };
 

@@ -5,13 +5,9 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 
 namespace apuracao::db {
-namespace {
-
-constexpr const char* kSavepoint = "dataset_apply";
-
-}  // namespace
 
 UpdateStatus Dataset::updateStatus() const {
   if (!isActive() || rows_.empty()) return UpdateStatus::Unmodified;
@@ -57,30 +53,21 @@ void Dataset::applyUpdates() {
   if (inserts && insertSql.count() == 0) throw missing("insert");
   if (connection_ == nullptr) throw DbError(describe() + " has no database connection");
 
-  // The savepoint nests inside the caller's transaction, so a failure undoes only
-  // this apply; with no transaction open it makes the apply all or nothing.
+  // Inside the caller's transaction the guard is a savepoint, so a failure undoes
+  // only this apply; with no transaction open it makes the apply all or nothing.
   Connection& connection = *connection_;
-  connection.execute(std::string("SAVEPOINT ") + kSavepoint);
-  try {
-    // One prepared statement of each kind serves every record.
-    Query remover(connection), modifier(connection), inserter(connection);
-    remover.sql = deleteSql;
-    modifier.sql = modifySql;
-    inserter.sql = insertSql;
-    for (const auto& deleted : deleted_) runUpdate(remover, "delete", deleted.record);
-    for (const auto& record : rows_)
-      if (record.status == UpdateStatus::Modified) runUpdate(modifier, "modify", record);
-    for (const auto& record : rows_)
-      if (record.status == UpdateStatus::Inserted) runUpdate(inserter, "insert", record);
-    connection.execute(std::string("RELEASE ") + kSavepoint);
-  } catch (...) {
-    try {
-      connection.execute(std::string("ROLLBACK TO ") + kSavepoint + "; RELEASE " + kSavepoint);
-    } catch (const DbError&) {
-      // The engine already rolled the whole transaction back; the first error is the one to report.
-    }
-    throw;
-  }
+  Transaction transaction(connection);
+  // One prepared statement of each kind serves every record.
+  Query remover(connection), modifier(connection), inserter(connection);
+  remover.sql = deleteSql;
+  modifier.sql = modifySql;
+  inserter.sql = insertSql;
+  for (const auto& deleted : deleted_) runUpdate(remover, "delete", deleted.record);
+  for (const auto& record : rows_)
+    if (record.status == UpdateStatus::Modified) runUpdate(modifier, "modify", record);
+  for (const auto& record : rows_)
+    if (record.status == UpdateStatus::Inserted) runUpdate(inserter, "insert", record);
+  transaction.commit();
 }
 
 void Dataset::commitUpdates() {

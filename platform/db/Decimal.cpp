@@ -4,44 +4,61 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
-#include <stdexcept>
 
 namespace apuracao::db {
 namespace {
 
 using Mantissa = Decimal::Mantissa;
 
-constexpr std::array<Mantissa, 2 * Decimal::kMaxScale + 1> makePowers() {
-  std::array<Mantissa, 2 * Decimal::kMaxScale + 1> powers{};
-  Mantissa p = 1;
-  for (auto& slot : powers) {
-    slot = p;
-    p *= 10;
-  }
+constexpr Mantissa kMostNegative = std::numeric_limits<Mantissa>::min();
+// Every number of up to this many digits fits the mantissa.
+constexpr int kMaxDigits = 38;
+
+constexpr std::array<Mantissa, kMaxDigits + 1> makePowers() {
+  std::array<Mantissa, kMaxDigits + 1> powers{};
+  powers[0] = 1;
+  for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
   return powers;
 }
 constexpr auto kPowers = makePowers();
 
-Mantissa pow10(int exponent) { return kPowers.at(static_cast<std::size_t>(exponent)); }
+// 10^exponent for 0 <= exponent <= kMaxDigits; callers keep to that range.
+Mantissa pow10(int exponent) { return kPowers[static_cast<std::size_t>(exponent)]; }
 
-// Divides rounding half away from zero.
+// The checked operations treat the most negative value as an overflow too (see the invariants).
+bool addOverflows(Mantissa a, Mantissa b, Mantissa& sum) {
+  return __builtin_add_overflow(a, b, &sum) || sum == kMostNegative;
+}
+
+bool multiplyOverflows(Mantissa a, Mantissa b, Mantissa& product) {
+  return __builtin_mul_overflow(a, b, &product) || product == kMostNegative;
+}
+
+// value * 10^digits, or nothing when the mantissa cannot hold it.
+std::optional<Mantissa> scaledUp(Mantissa value, int digits) {
+  if (value == 0 || digits == 0) return value;
+  Mantissa result = 0;
+  if (digits > kMaxDigits || multiplyOverflows(value, pow10(digits), result)) return std::nullopt;
+  return result;
+}
+
+[[noreturn]] void tooLarge(const std::string& value) {
+  throw DecimalError("number too large: " + value + " does not fit in " + std::to_string(kMaxDigits) + " digits");
+}
+
+[[noreturn]] void tooManyDecimals(const std::string& value) {
+  throw DecimalError("number " + value + " has more than " + std::to_string(Decimal::kMaxScale) +
+                     " decimals; they would be lost");
+}
+
+// Divides rounding half away from zero; |divisor| is positive and below the most negative value.
 Mantissa divideRounded(Mantissa value, Mantissa divisor) {
   Mantissa quotient = value / divisor;
   Mantissa remainder = value % divisor;
   if (remainder < 0) remainder = -remainder;
-  Mantissa absDivisor = divisor < 0 ? -divisor : divisor;
-  if (remainder * 2 >= absDivisor) quotient += ((value < 0) != (divisor < 0)) ? -1 : 1;
+  const Mantissa absDivisor = divisor < 0 ? -divisor : divisor;
+  if (remainder >= absDivisor - remainder) quotient += ((value < 0) != (divisor < 0)) ? -1 : 1;
   return quotient;
-}
-
-void alignScales(Decimal::Mantissa& a, int& scaleA, Decimal::Mantissa b, int scaleB, Mantissa& bOut) {
-  bOut = b;
-  if (scaleA < scaleB) {
-    a *= pow10(scaleB - scaleA);
-    scaleA = scaleB;
-  } else if (scaleB < scaleA) {
-    bOut *= pow10(scaleA - scaleB);
-  }
 }
 
 std::string mantissaDigits(Mantissa value) {
@@ -55,10 +72,28 @@ std::string mantissaDigits(Mantissa value) {
   return digits;
 }
 
+// Whether `text` (sign and blanks already taken off) is digits with at most one separator and at least one digit.
+bool isNumberText(std::string_view text) {
+  bool seenSeparator = false;
+  bool seenDigit = false;
+  for (char c : text) {
+    if (c == '.' || c == ',') {
+      if (seenSeparator) return false;
+      seenSeparator = true;
+    } else if (c >= '0' && c <= '9') {
+      seenDigit = true;
+    } else {
+      return false;
+    }
+  }
+  return seenDigit;
+}
+
 }  // namespace
 
 Decimal Decimal::fromMantissa(Mantissa mantissa, int scale) {
   if (scale < 0 || scale > kMaxScale) throw std::out_of_range("decimal scale out of range");
+  if (mantissa == kMostNegative) throw DecimalError("number too large: the mantissa is out of range");
   Decimal d;
   d.mantissa_ = mantissa;
   d.scale_ = scale;
@@ -66,6 +101,7 @@ Decimal Decimal::fromMantissa(Mantissa mantissa, int scale) {
 }
 
 std::optional<Decimal> Decimal::parse(std::string_view text) {
+  const std::string_view written = text;
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
   bool negative = false;
@@ -73,29 +109,25 @@ std::optional<Decimal> Decimal::parse(std::string_view text) {
     negative = text.front() == '-';
     text.remove_prefix(1);
   }
-  if (text.empty()) return std::nullopt;
+  if (!isNumberText(text)) return std::nullopt;
+  const auto quoted = [written] { return "\"" + std::string(written) + "\""; };
   Mantissa mantissa = 0;
   int scale = 0;
   bool seenSeparator = false;
-  bool seenDigit = false;
-  int significant = 0;
   for (char c : text) {
     if (c == '.' || c == ',') {
-      if (seenSeparator) return std::nullopt;
       seenSeparator = true;
       continue;
     }
-    if (c < '0' || c > '9') return std::nullopt;
-    seenDigit = true;
     if (seenSeparator) {
-      if (scale == kMaxScale) continue;  // digits past the last kept decimal are dropped
+      if (scale == kMaxScale) {
+        if (c != '0') tooManyDecimals(quoted());
+        continue;  // a trailing zero past the kept decimals loses nothing
+      }
       ++scale;
     }
-    if (mantissa != 0 || c != '0') ++significant;
-    if (significant > 36) return std::nullopt;
-    mantissa = mantissa * 10 + (c - '0');
+    if (multiplyOverflows(mantissa, 10, mantissa) || addOverflows(mantissa, c - '0', mantissa)) tooLarge(quoted());
   }
-  if (!seenDigit) return std::nullopt;
   return fromMantissa(negative ? -mantissa : mantissa, scale);
 }
 
@@ -105,7 +137,10 @@ Decimal Decimal::fromText(std::string_view text) {
 }
 
 Decimal Decimal::fromDouble(double value) {
-  if (!std::isfinite(value)) throw std::invalid_argument("not a finite number");
+  std::array<char, 64> buffer{};
+  std::snprintf(buffer.data(), buffer.size(), "%.15g", value);
+  const std::string text(buffer.data());
+  if (!std::isfinite(value)) throw DecimalError("not a finite number: " + text);
   // Fast path for what amounts look like: a decimal of at most 15 significant
   // digits and few decimals whose nearest double is this value. It is the
   // decimal that %.15g would print, found without formatting text.
@@ -116,17 +151,18 @@ Decimal Decimal::fromDouble(double value) {
     const long long mantissa = std::llround(scaled);
     if (static_cast<double>(mantissa) / scaledPower == value) return fromMantissa(mantissa, scale).normalized();
   }
-  std::array<char, 64> buffer{};
-  std::snprintf(buffer.data(), buffer.size(), "%.15g", value);
-  std::string text(buffer.data());
-  // %.15g may use an exponent; expand it by hand.
-  auto e = text.find_first_of("eE");
+  // Without an exponent %.15g writes at most 18 decimals (its form below 1e-4 has one).
+  const auto e = text.find_first_of("eE");
   if (e == std::string::npos) return fromText(text).normalized();
-  int exponent = std::stoi(text.substr(e + 1));
-  Decimal base = fromText(text.substr(0, e));
-  if (exponent >= 0) return (base * fromMantissa(pow10(exponent), 0)).normalized();
-  int scale = base.scale_ - exponent;
-  if (scale > kMaxScale) return fromMantissa(divideRounded(base.mantissa_, pow10(scale - kMaxScale)), kMaxScale).normalized();
+  const int exponent = std::stoi(text.substr(e + 1));
+  const Decimal base = fromText(text.substr(0, e));  // "d.dddd": at most 15 digits, no trailing zero decimal
+  if (exponent >= base.scale_) {
+    const std::optional<Mantissa> whole = scaledUp(base.mantissa_, exponent - base.scale_);
+    if (!whole) tooLarge(text);
+    return fromMantissa(*whole, 0);
+  }
+  const int scale = base.scale_ - exponent;
+  if (scale > kMaxScale) tooManyDecimals(text);
   return fromMantissa(base.mantissa_, scale).normalized();
 }
 
@@ -155,27 +191,34 @@ Decimal Decimal::normalized() const {
 
 Decimal Decimal::withScale(int scale) const {
   if (scale < scale_) return rounded(scale);
-  return fromMantissa(mantissa_ * pow10(scale - scale_), scale);
+  if (scale > kMaxScale) throw std::out_of_range("decimal scale out of range");
+  const std::optional<Mantissa> grown = scaledUp(mantissa_, scale - scale_);
+  if (!grown) tooLarge(toString() + " with " + std::to_string(scale) + " decimals");
+  return fromMantissa(*grown, scale);
 }
 
 Decimal Decimal::dividedBy(const Decimal& divisor, int scale) const {
   if (divisor.mantissa_ == 0) throw std::domain_error("division by zero");
+  if (scale < 0 || scale > kMaxScale) throw std::out_of_range("decimal scale out of range");
   // value = m1/10^s1 / (m2/10^s2) = m1 * 10^(s2 - s1) / m2; scaled by 10^scale.
-  int shift = scale + divisor.scale_ - scale_;
-  Mantissa numerator = mantissa_;
-  Mantissa denominator = divisor.mantissa_;
-  if (shift >= 0) {
-    numerator *= pow10(shift);
-  } else {
-    denominator *= pow10(-shift);
-  }
-  return fromMantissa(divideRounded(numerator, denominator), scale);
+  const auto quotient = [scale](const Decimal& a, const Decimal& b) -> std::optional<Decimal> {
+    const int shift = scale + b.scale_ - a.scale_;
+    const std::optional<Mantissa> numerator = scaledUp(a.mantissa_, shift > 0 ? shift : 0);
+    const std::optional<Mantissa> denominator = scaledUp(b.mantissa_, shift < 0 ? -shift : 0);
+    if (!numerator || !denominator) return std::nullopt;
+    return fromMantissa(divideRounded(*numerator, *denominator), scale);
+  };
+  // Trailing zero decimals only widen the intermediate values: retry without them before giving up.
+  if (auto result = quotient(*this, divisor)) return *result;
+  if (auto result = quotient(normalized(), divisor.normalized())) return *result;
+  tooLarge(toString() + " / " + divisor.toString());
 }
 
 std::int64_t Decimal::toInt64() const {
-  Mantissa whole = mantissa_ / pow10(scale_);
+  if (!isInteger()) throw DecimalError("number " + toString() + " is not a whole number");
+  const Mantissa whole = mantissa_ / pow10(scale_);
   if (whole > std::numeric_limits<std::int64_t>::max() || whole < std::numeric_limits<std::int64_t>::min())
-    throw std::overflow_error("number too large for an integer");
+    throw DecimalError("number too large for an integer: " + toString());
   return static_cast<std::int64_t>(whole);
 }
 
@@ -196,30 +239,54 @@ std::string Decimal::format(int decimals, char separator) const {
 }
 
 Decimal& Decimal::operator+=(const Decimal& other) {
-  Mantissa b;
-  alignScales(mantissa_, scale_, other.mantissa_, other.scale_, b);
-  mantissa_ += b;
-  return *this;
+  const auto sum = [](const Decimal& a, const Decimal& b) -> std::optional<Decimal> {
+    const int scale = a.scale_ > b.scale_ ? a.scale_ : b.scale_;
+    const std::optional<Mantissa> left = scaledUp(a.mantissa_, scale - a.scale_);
+    const std::optional<Mantissa> right = scaledUp(b.mantissa_, scale - b.scale_);
+    Mantissa total = 0;
+    if (!left || !right || addOverflows(*left, *right, total)) return std::nullopt;
+    return fromMantissa(total, scale);
+  };
+  // Trailing zero decimals only widen the aligned values: retry without them before giving up.
+  std::optional<Decimal> result = sum(*this, other);
+  if (!result) result = sum(normalized(), other.normalized());
+  if (!result) tooLarge(toString() + " + " + other.toString());
+  return *this = *result;
 }
 
 Decimal& Decimal::operator-=(const Decimal& other) { return *this += -other; }
 
 Decimal& Decimal::operator*=(const Decimal& other) {
-  mantissa_ *= other.mantissa_;
-  scale_ += other.scale_;
-  if (scale_ > kMaxScale) {
-    mantissa_ = divideRounded(mantissa_, pow10(scale_ - kMaxScale));
-    scale_ = kMaxScale;
-  }
-  return *this;
+  const auto product = [](const Decimal& a, const Decimal& b) -> std::optional<Decimal> {
+    Mantissa mantissa = 0;
+    if (multiplyOverflows(a.mantissa_, b.mantissa_, mantissa)) return std::nullopt;
+    int scale = a.scale_ + b.scale_;
+    if (scale > kMaxScale) {
+      // Only zero decimals may go past the kept ones.
+      const Mantissa dropped = pow10(scale - kMaxScale);
+      if (mantissa % dropped != 0)
+        tooManyDecimals("the product " + a.toString() + " * " + b.toString());
+      mantissa /= dropped;
+      scale = kMaxScale;
+    }
+    return fromMantissa(mantissa, scale);
+  };
+  std::optional<Decimal> result = product(*this, other);
+  if (!result) result = product(normalized(), other.normalized());
+  if (!result) tooLarge(toString() + " * " + other.toString());
+  return *this = *result;
 }
 
 int Decimal::compare(const Decimal& a, const Decimal& b) {
-  Mantissa left = a.mantissa_;
-  int scale = a.scale_;
-  Mantissa right;
-  alignScales(left, scale, b.mantissa_, b.scale_, right);
-  return left < right ? -1 : (left > right ? 1 : 0);
+  const auto order = [](Mantissa x, Mantissa y) { return x < y ? -1 : (x > y ? 1 : 0); };
+  if (a.scale_ == b.scale_) return order(a.mantissa_, b.mantissa_);
+  // The one with fewer decimals is widened; when it overflows, its magnitude is beyond the other's.
+  if (a.scale_ < b.scale_) {
+    const std::optional<Mantissa> left = scaledUp(a.mantissa_, b.scale_ - a.scale_);
+    return left ? order(*left, b.mantissa_) : (a.mantissa_ < 0 ? -1 : 1);
+  }
+  const std::optional<Mantissa> right = scaledUp(b.mantissa_, a.scale_ - b.scale_);
+  return right ? order(a.mantissa_, *right) : (b.mantissa_ < 0 ? 1 : -1);
 }
 
 }  // namespace apuracao::db

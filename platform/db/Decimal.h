@@ -3,18 +3,28 @@
 // Money never passes through binary floating point on its way to a file, a
 // screen or a stored value. Addition, subtraction and multiplication are exact;
 // division and rounding name their scale and round half away from zero, as the
-// ERP's database rounds.
+// ERP's database rounds. Nothing is lost silently: a value the 128-bit mantissa
+// cannot hold, or one that would need more than kMaxScale decimals, throws
+// DecimalError naming the value (trailing zero decimals are not a loss).
 //
-// Invariant: 0 <= scale <= kMaxScale. Values compare by magnitude, so 1.50 == 1.5.
+// Invariants: 0 <= scale <= kMaxScale; the mantissa is never the most negative
+// 128-bit value, so negation is exact. Values compare by magnitude, so 1.50 == 1.5.
 #pragma once
 
 #include <compare>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace apuracao::db {
+
+// A number a Decimal cannot hold exactly: too large, or with more decimals than it keeps.
+class DecimalError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 class Decimal {
  public:
@@ -25,12 +35,14 @@ class Decimal {
   constexpr Decimal(std::int64_t units) : mantissa_(units) {}  // NOLINT: integers convert exactly
   static Decimal fromMantissa(Mantissa mantissa, int scale);
 
-  // Parses "-1234.56", "1234,56", "+7", " 3.0 ". Returns nothing for anything else.
+  // Parses "-1234.56", "1234,56", "+7", " 3.0 ". Returns nothing for text that is not a
+  // number; throws DecimalError for a number too large or with more than kMaxScale decimals.
   static std::optional<Decimal> parse(std::string_view text);
-  // Like parse, but throws std::invalid_argument naming the text.
+  // Like parse, but throws std::invalid_argument naming the text when it is not a number.
   static Decimal fromText(std::string_view text);
   // The decimal a double stands for, read to 15 significant digits: every
   // decimal of up to 15 significant digits that was stored as a double comes back exactly.
+  // Throws DecimalError when that decimal is too large, too small or not finite.
   static Decimal fromDouble(double value);
 
   [[nodiscard]] Mantissa mantissa() const { return mantissa_; }
@@ -46,20 +58,21 @@ class Decimal {
   [[nodiscard]] Decimal truncated(int scale) const;
   // Same value with trailing zero decimals removed.
   [[nodiscard]] Decimal normalized() const;
-  // Same value written with exactly `scale` decimals (rounding when fewer).
+  // Same value written with exactly `scale` decimals (rounding half away from zero when fewer).
   [[nodiscard]] Decimal withScale(int scale) const;
   [[nodiscard]] Decimal abs() const { return mantissa_ < 0 ? -*this : *this; }
   // Quotient rounded half away from zero to `scale` decimals; throws std::domain_error on zero.
   [[nodiscard]] Decimal dividedBy(const Decimal& divisor, int scale) const;
 
-  [[nodiscard]] std::int64_t toInt64() const;  // truncates; throws std::overflow_error when out of range
+  // Throws DecimalError for a value with a fraction (truncated(0) first drops it on purpose) or out of range.
+  [[nodiscard]] std::int64_t toInt64() const;
   [[nodiscard]] double toDouble() const;
   // Plain text with a point and no exponent: "-1234.5", "0.05", "12".
   [[nodiscard]] std::string toString() const;
   // Text with exactly `decimals` decimals and the given separator ("1234,50").
   [[nodiscard]] std::string format(int decimals, char separator = '.') const;
 
-  Decimal operator-() const { return fromMantissa(-mantissa_, scale_); }
+  Decimal operator-() const { return fromMantissa(-mantissa_, scale_); }  // exact: see the invariants
   Decimal& operator+=(const Decimal& other);
   Decimal& operator-=(const Decimal& other);
   Decimal& operator*=(const Decimal& other);

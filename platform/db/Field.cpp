@@ -132,12 +132,12 @@ Value Field::converted(const Value& value) const {
       if (from == ValueType::Integer) return value;
       if (from == ValueType::Boolean) return std::int64_t{value.asBool() ? 1 : 0};
       if (from == ValueType::Decimal || from == ValueType::Text) {
-        std::optional<Decimal> d = from == ValueType::Decimal ? std::optional(value.asDecimal()) : parseTypedNumber(text, true);
-        if (d && d->isInteger()) {
-          try {
-            return d->toInt64();
-          } catch (const std::overflow_error&) {
-          }
+        try {
+          std::optional<Decimal> d =
+              from == ValueType::Decimal ? std::optional(value.asDecimal()) : parseTypedNumber(text, true);
+          if (d && d->isInteger()) return d->toInt64();
+        } catch (const DecimalError& e) {
+          refuse(e.what());
         }
       }
       refuse("'" + value.asText() + "' is not a valid integer");
@@ -145,8 +145,13 @@ Value Field::converted(const Value& value) const {
       if (emptyText) return {};
       if (from == ValueType::Decimal) return value;
       if (from == ValueType::Integer || from == ValueType::Boolean) return value.asDecimal();
-      if (from == ValueType::Text)
-        if (auto d = parseTypedNumber(text)) return *d;
+      if (from == ValueType::Text) {
+        try {
+          if (auto d = parseTypedNumber(text)) return *d;
+        } catch (const DecimalError& e) {
+          refuse(e.what());
+        }
+      }
       refuse("'" + value.asText() + "' is not a valid number");
     case FieldType::Date:
       if (emptyText) return {};

@@ -105,7 +105,11 @@ Value columnValue(sqlite3_stmt* statement, int column, ColumnKind kind) {
       return raw;
     case ColumnKind::Number:
       if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) return raw.asDecimal();
-      if (auto d = Decimal::parse(raw.asText())) return *d;
+      try {
+        if (auto d = Decimal::parse(raw.asText())) return *d;
+      } catch (const DecimalError&) {
+        // Kept whole as text: the error comes where it is used as a number.
+      }
       return raw;
   }
   return raw;

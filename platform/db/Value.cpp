@@ -32,10 +32,11 @@ std::int64_t Value::asInt() const {
     case ValueType::Null: return 0;
     case ValueType::Boolean: return std::get<bool>(data_) ? 1 : 0;
     case ValueType::Integer: return std::get<std::int64_t>(data_);
-    case ValueType::Decimal: return std::get<Decimal>(data_).toInt64();
+    case ValueType::Decimal:
     case ValueType::Text: {
-      auto d = Decimal::parse(std::get<std::string>(data_));
-      if (!d) cannot("an integer", *this);
+      const std::optional<Decimal> d =
+          type() == ValueType::Decimal ? std::get<Decimal>(data_) : Decimal::parse(std::get<std::string>(data_));
+      if (!d || !d->isInteger()) cannot("an integer", *this);
       return d->toInt64();
     }
     default: cannot("an integer", *this);

@@ -8,6 +8,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "platform/erp/EmbeddedFiles.h"
 #include "platform/erp/reference/ReferenceData.h"
 #include "platform/erp/server/ServerSide.h"
@@ -33,19 +34,6 @@ bool hasTable(db::Connection& connection, std::string_view name) {
   return query.scalar().asInt() > 0;
 }
 
-// Runs `work` in a transaction of its own, rolled back when it fails.
-template <class Work>
-void inTransaction(db::Connection& connection, Work&& work) {
-  connection.startTransaction();
-  try {
-    work();
-    connection.commit();
-  } catch (...) {
-    if (connection.inTransaction()) connection.rollback();
-    throw;
-  }
-}
-
 void removeQuietly(const std::filesystem::path& path) {
   std::error_code ignored;
   std::filesystem::remove(path, ignored);
@@ -54,17 +42,17 @@ void removeQuietly(const std::filesystem::path& path) {
 }  // namespace
 
 void initializeSchema(db::Connection& connection) {
-  inTransaction(connection, [&] {
-    for (const EmbeddedFile& script : schemaScripts()) {
-      try {
-        connection.execute(script.content);
-      } catch (const db::DbError& error) {
-        throw db::DbError(std::string(script.name) + ": " + error.what(), error.engineCode());
-      }
+  db::Transaction transaction(connection);
+  for (const EmbeddedFile& script : schemaScripts()) {
+    try {
+      connection.execute(script.content);
+    } catch (const db::DbError& error) {
+      throw db::DbError(std::string(script.name) + ": " + error.what(), error.engineCode());
     }
-    loadReferenceData(connection);
-    recordVersion(connection, kSchemaVersion);
-  });
+  }
+  loadReferenceData(connection);
+  recordVersion(connection, kSchemaVersion);
+  transaction.commit();
 }
 
 int schemaVersion(db::Connection& connection) {
@@ -82,18 +70,18 @@ void upgradeSchema(db::Connection& connection, std::span<const SchemaUpgrade> st
                              ", newer than version " + std::to_string(target) +
                              " that this program knows; use a newer program");
   if (current == target) return;
-  inTransaction(connection, [&] {
-    for (int version = current; version < target; ++version) {
-      const SchemaUpgrade* step = nullptr;
-      for (const SchemaUpgrade& candidate : steps)
-        if (candidate.from == version) step = &candidate;
-      if (step == nullptr)
-        throw SchemaVersionError("no upgrade from schema version " + std::to_string(version) + " to " +
-                                 std::to_string(version + 1));
-      connection.execute(step->script);
-    }
-    recordVersion(connection, target);
-  });
+  db::Transaction transaction(connection);
+  for (int version = current; version < target; ++version) {
+    const SchemaUpgrade* step = nullptr;
+    for (const SchemaUpgrade& candidate : steps)
+      if (candidate.from == version) step = &candidate;
+    if (step == nullptr)
+      throw SchemaVersionError("no upgrade from schema version " + std::to_string(version) + " to " +
+                               std::to_string(version + 1));
+    connection.execute(step->script);
+  }
+  recordVersion(connection, target);
+  transaction.commit();
 }
 
 db::Connection createMemoryDatabase() {
@@ -132,7 +120,11 @@ void createDatabaseFile(const std::string& path, const std::function<void(db::Co
       connection.execute("PRAGMA journal_mode = MEMORY; PRAGMA synchronous = OFF; PRAGMA cache_size = -262144;");
       installServerSide(connection);
       initializeSchema(connection);
-      if (fill) inTransaction(connection, [&] { fill(connection); });
+      if (fill) {
+        db::Transaction transaction(connection);
+        fill(connection);
+        transaction.commit();
+      }
       connection.execute("PRAGMA optimize; PRAGMA synchronous = FULL; PRAGMA journal_mode = WAL;");
     }
     // A hard link never replaces an existing name, unlike a rename: a file that

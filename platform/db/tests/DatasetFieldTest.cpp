@@ -79,7 +79,10 @@ TEST_F(FieldTest, BadTextIsRefusedNamingTheFieldAndKeepsTheValue) {
       {"DATA", "31/02/2024", "Field 'Data Inicial': '31/02/2024' is not a valid date"},
       {"DATA", "amanhã", "Field 'Data Inicial': 'amanhã' is not a valid date"},
       {"VALOR", "12,3,4", "Field 'Valor': '12,3,4' is not a valid number"},
+      {"VALOR", "0,1234567890123456789",
+       "Field 'Valor': number \"0,1234567890123456789\" has more than 18 decimals; they would be lost"},
       {"INTEIRO", "2,5", "Field 'INTEIRO': '2,5' is not a valid integer"},
+      {"INTEIRO", "99999999999999999999", "Field 'INTEIRO': number too large for an integer: 99999999999999999999"},
       {"ATIVO", "talvez", "Field 'ATIVO': 'talvez' is not a valid Boolean"},
   };
   for (const auto& c : cases) {

@@ -4,6 +4,7 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
 #include "platform/db/tests/DatasetTestDatabase.h"
 
 using namespace apuracao::db;
@@ -45,11 +46,13 @@ class DatasetUpdatesTest : public ::testing::Test {
 TEST_F(DatasetUpdatesTest, ApplyRunsInsideTheCallersTransactionAndCommitMarksClean) {
   changeOneOfEach();
   EXPECT_EQ(ds.recordCount(), 3u);
-  items.db.startTransaction();
-  ds.applyUpdates();
-  EXPECT_TRUE(items.db.inTransaction());  // left to the caller
-  EXPECT_TRUE(ds.updatesPending());       // until commitUpdates
-  items.db.commit();
+  {
+    Transaction transaction(items.db);
+    ds.applyUpdates();
+    EXPECT_TRUE(items.db.inTransaction());  // left to the caller
+    EXPECT_TRUE(ds.updatesPending());       // until commitUpdates
+    transaction.commit();
+  }
   ds.commitUpdates();
 
   EXPECT_EQ(items.rows(), "1|Caneta azul|3.75|2024-03-31|azul;3|Borracha|~|~|;4|Régua|~|2024-02-01|~");
@@ -69,15 +72,16 @@ TEST_F(DatasetUpdatesTest, FailedApplyKeepsEveryRecordValueAndStatus) {
   ds.fieldByName("NOME").setText("Régua");  // clashes with the inserted record's name
   ds.post();
 
-  items.db.startTransaction();
-  try {
-    ds.applyUpdates();
-    FAIL() << "applied";
-  } catch (const DbError& e) {
-    EXPECT_NE(std::string(e.what()).find("UNIQUE"), std::string::npos) << e.what();
+  {
+    Transaction transaction(items.db);
+    try {
+      ds.applyUpdates();
+      FAIL() << "applied";
+    } catch (const DbError& e) {
+      EXPECT_NE(std::string(e.what()).find("UNIQUE"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(items.db.inTransaction());
   }
-  EXPECT_TRUE(items.db.inTransaction());
-  items.db.rollback();
   EXPECT_EQ(items.rows(), kStored);
 
   // Nothing moved: statuses, user's values and old values are those of before the apply.
@@ -94,9 +98,11 @@ TEST_F(DatasetUpdatesTest, FailedApplyKeepsEveryRecordValueAndStatus) {
   EXPECT_EQ(ds.state(), DatasetState::Edit);
   EXPECT_EQ(ds.fieldByName("NOME").asString(), "Régua");
   ds.fieldByName("NOME").setText("Borracha branca");
-  items.db.startTransaction();
-  ds.applyUpdates();  // posts the edit first
-  items.db.commit();
+  {
+    Transaction transaction(items.db);
+    ds.applyUpdates();  // posts the edit first
+    transaction.commit();
+  }
   ds.commitUpdates();
   EXPECT_EQ(items.rows(),
             "1|Caneta azul|3.75|2024-03-31|azul;3|Borracha branca|~|~|;4|Régua|~|2024-02-01|~");

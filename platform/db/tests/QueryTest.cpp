@@ -5,6 +5,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
 
 using namespace apuracao::db;
 
@@ -70,14 +71,16 @@ TEST(Query, ReusesAndRecompilesWhenLinesChange) {
 
 TEST(Query, ExactSumOverManyCents) {
   auto c = sampleDatabase();
-  c.startTransaction();
-  Query insert(c, "INSERT INTO ITEM(ID, VALOR) VALUES (:id, :valor)");
-  for (int i = 1; i <= 10000; ++i) {
-    insert.setParam("id", i);
-    insert.setParam("valor", Decimal::fromText(i % 2 ? "0.10" : "0.07"));
-    insert.execute();
+  {
+    Transaction transaction(c);
+    Query insert(c, "INSERT INTO ITEM(ID, VALOR) VALUES (:id, :valor)");
+    for (int i = 1; i <= 10000; ++i) {
+      insert.setParam("id", i);
+      insert.setParam("valor", Decimal::fromText(i % 2 ? "0.10" : "0.07"));
+      insert.execute();
+    }
+    transaction.commit();
   }
-  c.commit();
   Query sum(c, "SELECT DSUM(VALOR), SUM(VALOR) FROM ITEM");
   sum.open();
   EXPECT_EQ(sum.field(0).asDecimal(), Decimal::fromText("850"));
@@ -85,12 +88,33 @@ TEST(Query, ExactSumOverManyCents) {
   EXPECT_TRUE(none.scalar().isNull());
 }
 
+TEST(Query, AnAmountTooLargeForADecimalIsAnErrorNamingIt) {
+  auto c = sampleDatabase();
+  c.execute("INSERT INTO ITEM(ID, VALOR) VALUES (1, 1e308)");
+  const auto expectNamed = [](const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("1e+308"), std::string::npos) << e.what();
+  };
+  try {
+    (void)Query(c, "SELECT VALOR FROM ITEM").scalar();
+    ADD_FAILURE() << "read";
+  } catch (const DecimalError& e) {
+    expectNamed(e);
+  }
+  try {
+    (void)Query(c, "SELECT DSUM(VALOR) FROM ITEM").scalar();
+    ADD_FAILURE() << "summed";
+  } catch (const DbError& e) {
+    expectNamed(e);
+  }
+}
+
 TEST(Connection, TransactionsRollBackAndProceduresResolveQualifiedNames) {
   auto c = sampleDatabase();
-  c.startTransaction();
-  EXPECT_TRUE(c.inTransaction());
-  c.execute("INSERT INTO ITEM(ID) VALUES (9)");
-  c.rollback();
+  {
+    Transaction transaction(c);
+    EXPECT_TRUE(c.inTransaction());
+    c.execute("INSERT INTO ITEM(ID) VALUES (9)");
+  }
   EXPECT_FALSE(c.inTransaction());
   EXPECT_TRUE(Query(c, "SELECT ID FROM ITEM").scalar().isNull());
 

@@ -8,6 +8,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "platform/erp/server/NestedStatement.h"
 #include "platform/erp/server/SqlFunction.h"
 
@@ -37,19 +38,12 @@ db::Value write(sqlite3* handle, const PendingList& pending) {
   return static_cast<std::int64_t>(pending.size());
 }
 
-// Runs `sql` as one unit: inside the caller's transaction when one is open, else in its own.
+// Runs `sql` as one unit: a savepoint inside the caller's transaction, else a transaction of its own.
 db::Value runAtomically(db::Connection& connection, const char* sql) {
-  db::Query query(connection, sql);
-  if (connection.inTransaction()) return query.scalar();
-  connection.startTransaction();
-  try {
-    db::Value result = query.scalar();
-    connection.commit();
-    return result;
-  } catch (...) {
-    connection.rollback();
-    throw;
-  }
+  db::Transaction transaction(connection);
+  db::Value result = db::Query(connection, sql).scalar();
+  transaction.commit();
+  return result;
 }
 
 }  // namespace

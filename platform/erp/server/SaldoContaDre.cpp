@@ -11,6 +11,7 @@
 #include "platform/db/Decimal.h"
 #include "platform/db/Query.h"
 #include "platform/db/Text.h"
+#include "platform/db/Transaction.h"
 
 namespace apuracao::erp {
 namespace {
@@ -107,29 +108,23 @@ db::Value saldoContaDre(db::Connection& connection, std::span<const db::Value> a
   const db::Value to(a[1].asDate());
   const db::Value& company = a[2];
 
-  const bool ownTransaction = !connection.inTransaction();
-  if (ownTransaction) connection.startTransaction();
-  try {
-    const std::vector<ResultAccount> accounts = resultBalances(connection, from, to, company);
-    db::Query insert(connection,
-                     "INSERT INTO CLAUSULA_IN (CHAVE, NUMERO, CARACTER, DATA) VALUES (:chave, :numero, :conta, :data)");
-    for (const db::Value& closing : closingDates(connection, from, to, company)) {
-      for (const ResultAccount& account : accounts) {
-        insert.setParam("conta", account.code);
-        insert.setParam("data", closing);
-        insert.setParam("chave", 20);
-        insert.setParam("numero", account.start + account.movement);
-        insert.execute();
-        insert.setParam("chave", 21);
-        insert.setParam("numero", account.start);
-        insert.execute();
-      }
+  db::Transaction transaction(connection);
+  const std::vector<ResultAccount> accounts = resultBalances(connection, from, to, company);
+  db::Query insert(connection,
+                   "INSERT INTO CLAUSULA_IN (CHAVE, NUMERO, CARACTER, DATA) VALUES (:chave, :numero, :conta, :data)");
+  for (const db::Value& closing : closingDates(connection, from, to, company)) {
+    for (const ResultAccount& account : accounts) {
+      insert.setParam("conta", account.code);
+      insert.setParam("data", closing);
+      insert.setParam("chave", 20);
+      insert.setParam("numero", account.start + account.movement);
+      insert.execute();
+      insert.setParam("chave", 21);
+      insert.setParam("numero", account.start);
+      insert.execute();
     }
-    if (ownTransaction) connection.commit();
-  } catch (...) {
-    if (ownTransaction) connection.rollback();
-    throw;
   }
+  transaction.commit();
   return {};
 }
 

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
 #include "platform/erp/ErpDatabase.h"
 #include "platform/erp/demo/DemoCompany.h"
 #include "platform/erp/server/ServerSide.h"
@@ -24,9 +25,9 @@ db::Connection copyOf(const db::Connection& source) {
 
 db::Connection buildTinyCompany() {
   db::Connection connection = createMemoryDatabase();
-  connection.startTransaction();
+  db::Transaction transaction(connection);
   generateDemoCompany(connection, DemoOptions{.scale = 1, .seed = 7, .year = kTinyYear, .entries = 40});
-  connection.commit();
+  transaction.commit();
   return connection;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "platform/erp/ErpDatabase.h"
 #include "platform/erp/demo/BrazilianDocuments.h"
 #include "platform/erp/demo/DemoCompany.h"
@@ -16,9 +17,11 @@ using tests::count;
 
 db::Connection demo(const DemoOptions& options) {
   db::Connection db = testing::emptyErpDatabase();
-  db.startTransaction();
-  generateDemoCompany(db, options);
-  db.commit();
+  {
+    db::Transaction transaction(db);
+    generateDemoCompany(db, options);
+    transaction.commit();
+  }
   return db;
 }
 
