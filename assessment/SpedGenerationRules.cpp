@@ -8,6 +8,10 @@ namespace {
 
 constexpr std::string_view kPathMissing = "É necessário informar o Caminho! Por favor, verifique!";
 
+Refusal information(std::string_view text, bool aboutPath = false) {
+  return {std::string(text), RefusalKind::Information, {}, aboutPath};
+}
+
 Refusal ecfError(std::string_view text, bool aboutPath = false) {
   return {std::string(text), RefusalKind::Error, std::string(kModuleCaption), aboutPath};
 }
@@ -27,16 +31,16 @@ bool ApuracaoFechada(db::Connection& connection, std::int64_t assessmentId) {
 std::optional<Refusal> refuseEcdGeneration(db::Connection& connection, std::int64_t assessmentId,
                                            std::string_view path) {
   if (!ApuracaoFechada(connection, assessmentId))
-    return Refusal{"Operação não permitida! Não existe apuração fechada no período informado."};
+    return information("Operação não permitida! Não existe apuração fechada no período informado.");
   if (db::trimmed(path).empty())
-    return Refusal{"Operação não permitida! Informar o caminho do arquivo ECD.", RefusalKind::Information, {}, true};
+    return information("Operação não permitida! Informar o caminho do arquivo ECD.", true);
   db::Query term(connection,
                  "SELECT COUNT(*) FROM APURACAO_CONTABIL WHERE ID_APURACAO_CONTABIL = :apuracao"
                  " AND ECD_FINALIDADE_ESCRITURACAO = 1 AND IFNULL(ECD_NOME_ARQUIVO_RTF, '') = ''");
   term.setParam("apuracao", assessmentId);
   if (term.scalar().asInt() > 0)
-    return Refusal{"Operação não permitida!\rÉ necessário Informar o Termo de Verificação quando a Finalidade da "
-                   "Escrituração for Substituta."};
+    return information("Operação não permitida!\rÉ necessário Informar o Termo de Verificação quando a Finalidade da "
+                       "Escrituração for Substituta.");
   return std::nullopt;
 }
 
@@ -52,7 +56,7 @@ std::optional<Refusal> refuseEcfGeneration(db::Connection& connection, std::int6
 
 std::optional<Refusal> refuseExport(db::Connection& connection, std::int64_t assessmentId, std::string_view path) {
   if (path.empty()) return Refusal{std::string(kPathMissing), RefusalKind::Error, {}, true};
-  if (!ApuracaoFechada(connection, assessmentId)) return Refusal{};
+  if (!ApuracaoFechada(connection, assessmentId)) return information("");
   return std::nullopt;
 }
 
