@@ -70,7 +70,7 @@ Written writeExample(SpedWriter& writer) {
   writer.write("J005", "01012024", "31122024", 1, " ");
   repeat(writer, "J100", 9);
   repeat(writer, "J150", 4);
-  writer.write("J801", "00", "Termo de Verificação", "{\\rtf1 linha 1\r\nlinha 2\r\nQTD_LIN_J900 linha 3}", "J801FIM");
+  writer.begin("J801").field("00").field("Termo de Verificação").document("{\\rtf1 linha 1\r\nlinha 2\r\nQTD_LIN_J900 linha 3}").field("J801FIM").end();
   w.lineJ900 = writer.write("J900", "TERMO DE ENCERRAMENTO", 1, "DIARIO GERAL", "Empresa Ltda", "QTD_LIN_J900");
   repeat(writer, "J930", 2);
   writer.writeClosing("J990");
