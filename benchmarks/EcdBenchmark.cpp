@@ -33,7 +33,7 @@
 #include "platform/erp/ErpDatabase.h"
 #include "platform/erp/demo/DemoCompany.h"
 #include "sped/ecd/BranchMemo.h"
-#include "sped/ecd/EcdLayout90.h"
+#include "sped/ecd/EcdRun.h"
 
 namespace {
 
@@ -186,7 +186,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("ecd_90/" + name).c_str(), [&](benchmark::State& state) {
       for (auto _ : state) {
         lastReport = std::chrono::steady_clock::now();
-        const ecd::EcdResult result = ecd::generateEcd90(connection, parameters);
+        const ecd::EcdResult result = ecd::runEcd(connection, parameters, ecd::ecdLayout("9.00"));
         if (result.outcome != ecd::EcdOutcome::Completed || !result.countsFilledIn) {
           state.SkipWithError((result.error + result.message.text).c_str());
           break;

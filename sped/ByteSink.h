@@ -2,9 +2,6 @@
 // that fails on purpose to show that no partial file is left behind.
 #pragma once
 
-#include <filesystem>
-#include <functional>
-#include <memory>
 #include <string_view>
 
 namespace apuracao::sped {
@@ -17,11 +14,5 @@ class ByteSink {
   // Pushes everything to the operating system and releases the file; call once.
   virtual void close() = 0;
 };
-
-// Creates (or truncates) the file at a path for writing.
-using SinkOpener = std::function<std::unique_ptr<ByteSink>(const std::filesystem::path&)>;
-
-// The opener of real files (OutputFile).
-SinkOpener fileOpener();
 
 }  // namespace apuracao::sped

@@ -31,8 +31,4 @@ void OutputFile::close() {
   if (!closed) throwFileError(errno, path_);
 }
 
-SinkOpener fileOpener() {
-  return [](const std::filesystem::path& path) -> std::unique_ptr<ByteSink> { return std::make_unique<OutputFile>(path); };
-}
-
 }  // namespace apuracao::sped

@@ -1,6 +1,7 @@
 #include "sped/SpedFormat.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace apuracao::sped {
 namespace {
@@ -49,10 +50,10 @@ std::string generalNumber(const db::Decimal& value) {
   std::string text = normal.isNegative() ? "-" : "";
   const int count = static_cast<int>(digits.size());
   if (exponent > kSignificantDigits || exponent < kLowestFixedExponent) {
-    text += digits[0];
-    if (count > 1) text += ',' + digits.substr(1);
-    text += 'E' + std::to_string(exponent - 1);
-  } else if (exponent <= 0) {
+    throw std::range_error("the number " + value.format(value.scale(), ',') +
+                           " cannot be written in a SPED field (more than 15 integer digits or below 0,0001)");
+  }
+  if (exponent <= 0) {
     text += "0," + std::string(static_cast<std::size_t>(-exponent), '0') + digits;
   } else if (exponent >= count) {
     text += digits + std::string(static_cast<std::size_t>(exponent - count), '0');
@@ -78,6 +79,21 @@ std::string percentage(const db::Decimal& value) { return value.format(4, ','); 
 std::string absoluteAmount(const db::Decimal& signedValue) { return signedValue.abs().format(2, ','); }
 
 std::string_view debitCredit(const db::Decimal& signedValue) { return signedValue.isNegative() ? "C" : "D"; }
+
+namespace {
+bool unsafeInField(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 0x20 || byte == 0x7F || c == '|';
+}
+}  // namespace
+
+bool needsCleaning(std::string_view text) { return std::any_of(text.begin(), text.end(), unsafeInField); }
+
+std::string cleanedText(std::string_view text) {
+  std::string out(text);
+  std::replace_if(out.begin(), out.end(), unsafeInField, ' ');
+  return out;
+}
 
 std::string_view trimmed(std::string_view text) {
   const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };

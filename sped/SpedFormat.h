@@ -3,10 +3,9 @@
 // The general number form is the one every numeric query column takes on its
 // way to a field: shortest form with at most 15 significant digits (rounded
 // half away from zero), decimal comma, no thousands separator, no trailing
-// zeros. Like the general floating-point form it comes from, it switches to
-// scientific notation when the value needs more than 15 integer digits or is
-// below 0.0001 ("1E15", "1,5E-5"); the records round amounts to a fixed form
-// long before that, so such values never reach a well-formed file.
+// zeros. Where the general floating-point form it comes from would switch to
+// scientific notation (more than 15 integer digits, or below 0.0001), no SPED
+// field can carry the value: that is an error naming it, never "1E26" in a file.
 //
 // The fixed forms are what a record asks for explicitly: dates as DDMMYYYY,
 // amounts with two decimals, percentages with four, and absolute amounts beside
@@ -22,7 +21,8 @@
 
 namespace apuracao::sped {
 
-// 1500 → "1500", 1500.5 → "1500,5", 0 → "0", -0.5 → "-0,5".
+// 1500 → "1500", 1500.5 → "1500,5", 0 → "0", -0.5 → "-0,5". Throws
+// std::range_error for a value the form cannot hold.
 std::string generalNumber(const db::Decimal& value);
 
 // A query column as field text: null → empty, integers plainly, decimals in the
@@ -42,6 +42,13 @@ std::string percentage(const db::Decimal& value);
 std::string absoluteAmount(const db::Decimal& signedValue);
 // "C" below zero, otherwise "D" (balances are debits minus credits).
 std::string_view debitCredit(const db::Decimal& signedValue);
+
+// A text value made safe for a field: the separator "|", line breaks and the
+// other control characters each become a blank, so no stored text can end a
+// field or a line early, or forge a record.
+std::string cleanedText(std::string_view text);
+// Whether cleanedText would change the text.
+bool needsCleaning(std::string_view text);
 
 // Leading and trailing blanks and control characters removed (the ECF's trim).
 std::string_view trimmed(std::string_view text);

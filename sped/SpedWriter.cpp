@@ -51,6 +51,11 @@ SpedWriter& SpedWriter::begin(std::string_view code) {
 }
 
 SpedWriter& SpedWriter::field(std::string_view text) {
+  if (!needsCleaning(text)) return document(text);
+  return document(cleanedText(text));
+}
+
+SpedWriter& SpedWriter::document(std::string_view text) {
   if (!inRecord_) throw std::logic_error("SPED field outside a record");
   append(text);
   buffer_.push_back('|');

@@ -13,9 +13,11 @@
 // physical line, so the line number returned for a record is the physical line
 // on which the record starts (1-based; a physical line ends at LF).
 //
-// Trimming. With trimValues (the ECF's writer) the code and every value lose
-// their leading and trailing blanks and control characters before encoding; the
-// ECD writes values exactly as they come.
+// Cleaning. Every field's text has the separator, line breaks and control
+// characters replaced by blanks (SpedFormat.h, cleanedText), so no stored text
+// can break a record; only a document field (J801's verification term) keeps
+// its own line breaks. With trimValues (the ECF's writer) the code and every
+// value also lose their leading and trailing blanks before encoding.
 //
 // States: open (records may be written) → closed (close(): buffer flushed,
 // sink closed). A record is begun with begin(), given fields, finished with
@@ -27,6 +29,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -70,6 +73,8 @@ class SpedWriter {
     return field(std::string_view(std::to_string(number)));
   }
   SpedWriter& emptyField() { return field(std::string_view()); }
+  // A field holding a document: written as it is, line breaks included.
+  SpedWriter& document(std::string_view text);
   // Ends the line; returns the physical line on which the record starts.
   std::int64_t end();
 

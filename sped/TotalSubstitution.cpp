@@ -6,7 +6,6 @@
 #include <exception>
 #include <memory>
 
-#include "sped/FileReplacement.h"
 #include "sped/OutputFile.h"
 
 namespace apuracao::sped {
@@ -16,17 +15,27 @@ struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
+void replaceEvery(std::string& line, const TokenReplacement& replacement) {
+  for (auto pos = line.find(replacement.token); pos != std::string::npos;
+       pos = line.find(replacement.token, pos + replacement.value.size()))
+    line.replace(pos, replacement.token.size(), replacement.value);
+}
+
 void applyReplacements(std::string& line, std::int64_t lineNumber, std::span<const TokenReplacement> replacements) {
   for (const auto& replacement : replacements) {
-    if (replacement.line != lineNumber || replacement.token.empty()) continue;
-    if (auto pos = line.find(replacement.token); pos != std::string::npos)
-      line.replace(pos, replacement.token.size(), replacement.value);
+    if (replacement.token.empty()) continue;
+    if (replacement.line == 0) {
+      replaceEvery(line, replacement);
+    } else if (replacement.line == lineNumber) {
+      if (auto pos = line.find(replacement.token); pos != std::string::npos)
+        line.replace(pos, replacement.token.size(), replacement.value);
+    }
   }
 }
 
 bool isTargetLine(std::int64_t lineNumber, std::span<const TokenReplacement> replacements) {
   for (const auto& replacement : replacements)
-    if (replacement.line == lineNumber) return true;
+    if (replacement.line == lineNumber || replacement.line == 0) return true;
   return false;
 }
 
@@ -77,15 +86,15 @@ void copyReplacing(const std::filesystem::path& from, ByteSink& to, std::span<co
 }  // namespace
 
 SubstitutionOutcome substituteTokens(const SpedFileNames& names, std::span<const TokenReplacement> replacements,
-                                     const LocalClock& clock, const SinkOpener& open) {
+                                     const LocalClock& clock, const OutputFiles& files) {
   const std::filesystem::path temporary = names.temporary(clock());
   try {
     {
-      std::unique_ptr<ByteSink> out = open(temporary);
+      std::unique_ptr<ByteSink> out = files.create(temporary);
       copyReplacing(names.working(), *out, replacements);
       out->close();
     }
-    replaceFile(temporary, names.target());
+    files.replace(temporary, names.target());
   } catch (const std::exception& error) {
     std::error_code ignored;
     std::filesystem::remove(temporary, ignored);
@@ -98,13 +107,13 @@ SubstitutionOutcome substituteTokens(const SpedFileNames& names, std::span<const
 
 SubstitutionOutcome SubstituiTotalizadores(const SpedFileNames& names, std::int64_t totalLines,
                                            std::int64_t blockILines, std::int64_t lineI030, std::int64_t lineJ900,
-                                           std::int64_t lineI990, const LocalClock& clock, const SinkOpener& open) {
+                                           std::int64_t lineI990, const LocalClock& clock, const OutputFiles& files) {
   const std::array<TokenReplacement, 3> replacements = {{
       {lineI030, "QTD_LIN_I030", std::to_string(totalLines)},
       {lineJ900, "QTD_LIN_J900", std::to_string(totalLines)},
       {lineI990, "QTD_LIN_I990", std::to_string(blockILines)},
   }};
-  return substituteTokens(names, replacements, clock, open);
+  return substituteTokens(names, replacements, clock, files);
 }
 
 std::string manualSubstitutionMessage(std::int64_t totalLines, std::int64_t blockILines, std::int64_t lines9900) {

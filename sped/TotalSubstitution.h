@@ -4,10 +4,10 @@
 //
 // The pass copies the working file to a temporary file one physical line at a
 // time (a line ends at LF), replacing on each named line the first occurrence
-// of its token; every other byte passes through unchanged, so the encoding and
-// the CR LF endings stay as the writer made them. Then the temporary file
-// replaces the target in one rename (FileReplacement.h) and the working file
-// is deleted.
+// of its token, or, for a token named for no line, every occurrence on every
+// line; every other byte passes through unchanged, so the encoding and the
+// CR LF endings stay as the writer made them. Then the temporary file replaces
+// the target in one rename (OutputFiles.h) and the working file is deleted.
 //
 // States: working file complete → copying (temporary grows) → replacing
 // (temporary becomes the target) → done (working file deleted).
@@ -23,14 +23,14 @@
 #include <string>
 
 #include "platform/db/Date.h"
-#include "sped/ByteSink.h"
+#include "sped/OutputFiles.h"
 #include "sped/SpedFileNames.h"
 
 namespace apuracao::sped {
 
 struct TokenReplacement {
-  std::int64_t line = 0;  // physical line, from 1
-  std::string token;      // its first occurrence on that line is replaced
+  std::int64_t line = 0;  // physical line, from 1; 0: every line
+  std::string token;      // its first occurrence on that line is replaced (every one for line 0)
   std::string value;
 };
 
@@ -44,15 +44,16 @@ using LocalClock = std::function<db::DateTime()>;
 
 SubstitutionOutcome substituteTokens(const SpedFileNames& names, std::span<const TokenReplacement> replacements,
                                      const LocalClock& clock = &db::DateTime::now,
-                                     const SinkOpener& open = fileOpener());
+                                     const OutputFiles& files = systemFiles());
 
 // The ECD's pass: "QTD_LIN_I030" on the I030 line and "QTD_LIN_J900" on the
 // J900 line become the total number of lines, "QTD_LIN_I990" on the I990 line
-// the number of block I lines.
+// the number of block I lines; a line given as 0 means every occurrence on
+// every line.
 SubstitutionOutcome SubstituiTotalizadores(const SpedFileNames& names, std::int64_t totalLines,
                                            std::int64_t blockILines, std::int64_t lineI030, std::int64_t lineJ900,
                                            std::int64_t lineI990, const LocalClock& clock = &db::DateTime::now,
-                                           const SinkOpener& open = fileOpener());
+                                           const OutputFiles& files = systemFiles());
 
 // What the ECD run tells the user when the pass failed: the placeholders and
 // the numbers to put in their place by hand (lines separated by CR).

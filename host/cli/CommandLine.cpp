@@ -3,10 +3,17 @@
 #include <CLI/CLI.hpp>
 
 #include <exception>
+#include <stdexcept>
 #include <ostream>
 #include <vector>
 
 namespace apuracao::cli {
+
+void refuse(std::string message) {
+  for (char& c : message)
+    if (c == '\r') c = '\n';
+  throw std::runtime_error(message);
+}
 
 int runCommandLine(std::span<const std::string> arguments, Output output) {
   CLI::App app("Accounting and tax assessment: ERP database, assessments and SPED files", "apuracao");
@@ -14,6 +21,7 @@ int runCommandLine(std::span<const std::string> arguments, Output output) {
   addInitDbCommand(app, output);
   addListCommand(app, output);
   addEcdCommand(app, output);
+  addExportCommand(app, output);
 
   // CLI11 parses the arguments after the program name, last one first.
   std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());

@@ -26,5 +26,10 @@ int runCommandLine(std::span<const std::string> arguments, Output output);
 void addInitDbCommand(CLI::App& app, Output output);
 void addListCommand(CLI::App& app, Output output);
 void addEcdCommand(CLI::App& app, Output output);
+void addExportCommand(CLI::App& app, Output output);
+
+// Ends a command with the system's message; its lines (separated by CR in the
+// system's texts) become a terminal's lines.
+[[noreturn]] void refuse(std::string message);
 
 }  // namespace apuracao::cli

@@ -1,21 +1,19 @@
 // apuracao ecd --db DB --assessment ID --out FILE [--branches 0,2] [--books 1,2]
 //              [--order N] [--store]
 //
-// Writes the ECD file (layout 9.00) of a closed assessment: its company and
-// period, the branches given (by default those the generator window lists for
-// the company: the head office and its own active branches), the book-nature
-// boxes given by number (1 to 12) and the book's order number (1 by default).
-// Refuses what the assessment's closing page refuses before a generation (an
-// open assessment, no target path, a substitute bookkeeping without its
-// verification term) with the same messages. With --store the finished file
-// is kept in the assessment (ECD_ARQUIVO_GERADO) with who generated it and
-// when. Prints the finished file's path; progress goes to stderr when it is a
-// terminal. Every refusal or failure ends with a non-zero exit and its message.
+// Writes the ECD file of a closed assessment in the layout the database names
+// for its start date: its company and period, the branches given (by default
+// those the generator window lists for the company: the head office and its
+// own active branches), the book-nature boxes given by number (1 to 12) and
+// the book's order number (1 by default). Refuses what the assessment's
+// closing page refuses before a generation, with the same messages. With
+// --store the finished file is kept in the assessment (ECD_ARQUIVO_GERADO)
+// with who generated it and when. Prints the finished file's path; progress
+// goes to stderr when it is a terminal. Every refusal or failure ends with a
+// non-zero exit and its message.
 #include <CLI/CLI.hpp>
 
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -25,22 +23,17 @@
 
 #include <unistd.h>
 
-#include "data/SessionQueries.h"
+#include "assessment/GeneratedFileStore.h"
+#include "assessment/SpedGenerationRules.h"
 #include "host/cli/CommandLine.h"
 #include "platform/db/Query.h"
+#include "platform/db/Text.h"
 #include "platform/erp/ErpDatabase.h"
 #include "sped/ecd/BranchMemo.h"
-#include "sped/ecd/EcdLayout90.h"
+#include "sped/ecd/EcdRun.h"
 
 namespace apuracao::cli {
 namespace {
-
-constexpr std::string_view kOpenAssessment =
-    "Operação não permitida! Não existe apuração fechada no período informado.";
-constexpr std::string_view kMissingPath = "Operação não permitida! Informar o caminho do arquivo ECD.";
-constexpr std::string_view kMissingVerificationTerm =
-    "Operação não permitida!\rÉ necessário Informar o Termo de Verificação quando a Finalidade da Escrituração "
-    "for Substituta.";
 
 struct EcdOptions {
   std::string database;
@@ -52,29 +45,16 @@ struct EcdOptions {
   bool store = false;
 };
 
-// The system's messages separate their lines with CR; a terminal wants LF.
-std::string forTerminal(std::string text) {
-  for (char& c : text)
-    if (c == '\r') c = '\n';
-  return text;
-}
-
-[[noreturn]] void refuse(std::string_view message) { throw std::runtime_error(forTerminal(std::string(message))); }
-
 struct Assessment {
   std::int64_t company = 0;
   std::optional<db::Date> initialDate;
   std::optional<db::Date> finalDate;
-  bool closed = false;
-  bool substitute = false;
-  bool hasVerificationTerm = false;
   std::string layoutVersion;
 };
 
 Assessment readAssessment(db::Connection& connection, const EcdOptions& options) {
   db::Query query(connection,
-                  "SELECT CODIGO_EMPRESA, DATA_INICIAL, DATA_FINAL, DATA_FECHAMENTO, USUARIO_FECHAMENTO,"
-                  "       ECD_FINALIDADE_ESCRITURACAO, ECD_NOME_ARQUIVO_RTF,"
+                  "SELECT CODIGO_EMPRESA, DATA_INICIAL, DATA_FINAL,"
                   "       CASE WHEN DATA_INICIAL IS NULL THEN NULL ELSE BuscaVersaoECD(DATA_INICIAL) END AS VERSAO"
                   "  FROM APURACAO_CONTABIL WHERE ID_APURACAO_CONTABIL = :apuracao");
   query.setParam("apuracao", options.assessment);
@@ -86,55 +66,40 @@ Assessment readAssessment(db::Connection& connection, const EcdOptions& options)
   assessment.company = query.field("CODIGO_EMPRESA").asInt();
   if (const db::Value date = query.field("DATA_INICIAL"); !date.isNull()) assessment.initialDate = date.asDate();
   if (const db::Value date = query.field("DATA_FINAL"); !date.isNull()) assessment.finalDate = date.asDate();
-  assessment.closed = !query.field("DATA_FECHAMENTO").isNull() && !query.field("USUARIO_FECHAMENTO").isNull();
-  const db::Value purpose = query.field("ECD_FINALIDADE_ESCRITURACAO");
-  assessment.substitute = !purpose.isNull() && purpose.asInt() == 1;
-  assessment.hasVerificationTerm = !query.field("ECD_NOME_ARQUIVO_RTF").asText().empty();
   assessment.layoutVersion = query.field("VERSAO").asText();
   return assessment;
 }
 
-std::string trimmedPath(const std::string& path) {
-  const auto first = path.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  return path.substr(first, path.find_last_not_of(" \t") - first + 1);
+// The option that gives the input a refusal is about, for the user to correct.
+std::string_view optionOf(sped::ecd::EcdInput input) {
+  using sped::ecd::EcdInput;
+  switch (input) {
+    case EcdInput::Branches: return "--branches";
+    case EcdInput::OrderNumber: return "--order";
+    case EcdInput::BookNatures: return "--books";
+    case EcdInput::Target: return "--out";
+    case EcdInput::InitialDate:
+    case EcdInput::FinalDate:
+    case EcdInput::None: return {};
+  }
+  return {};
 }
 
-// GravaArquivoECD and the generation stamps, in one transaction.
-void storeFile(db::Connection& connection, std::int64_t assessment, const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read the generated file " + file.string());
-  db::Blob content;
-  content.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  const db::Date today = data::DataHoraServidor(connection).date();
-  const std::string user = data::UsuarioAtual(connection);
-  connection.startTransaction();
-  try {
-    db::Query update(connection,
-                     "UPDATE APURACAO_CONTABIL SET ECD_ARQUIVO_GERADO = :arquivo, ULTIMA_DATA_GERACAO_ECD = :data,"
-                     " USUARIO_ECD = :usuario WHERE ID_APURACAO_CONTABIL = :apuracao");
-    update.setParam("arquivo", std::move(content));
-    update.setParam("data", today);
-    update.setParam("usuario", user);
-    update.setParam("apuracao", assessment);
-    update.execute();
-    connection.commit();
-  } catch (...) {
-    connection.rollback();
-    throw;
-  }
+std::string withOption(const sped::ecd::EcdMessage& message) {
+  const std::string_view option = optionOf(message.input);
+  return option.empty() ? message.text : message.text + "\r(" + std::string(option) + ")";
 }
 
 void generate(const EcdOptions& options, Output output) {
   db::Connection connection = erp::openDatabase(options.database);
   const Assessment assessment = readAssessment(connection, options);
-  if (!assessment.closed) refuse(kOpenAssessment);
-  const std::string target = trimmedPath(options.out);
-  if (target.empty()) refuse(kMissingPath);
-  if (assessment.substitute && !assessment.hasVerificationTerm) refuse(kMissingVerificationTerm);
-  if (assessment.layoutVersion != "9.00")
+  const std::string target(db::trimmed(options.out));
+  if (auto refusal = assessment::refuseEcdGeneration(connection, options.assessment, target))
+    refuse(refusal->aboutPath ? refusal->text + "\r(--out)" : refusal->text);
+  const sped::ecd::EcdLayout* layout = sped::ecd::findEcdLayout(assessment.layoutVersion);
+  if (layout == nullptr)
     throw std::runtime_error("the ECD layout of assessment " + std::to_string(options.assessment) + " is \"" +
-                             assessment.layoutVersion + "\"; this tool writes layout 9.00 only");
+                             assessment.layoutVersion + "\", for which the module has no generator");
 
   sped::ecd::EcdParameters parameters;
   parameters.company = assessment.company;
@@ -153,17 +118,19 @@ void generate(const EcdOptions& options, Output output) {
     parameters.progress.report = [&output](std::string_view code, std::int64_t lines) {
       output.err << "\rECD: " << code << ", " << lines << " lines   " << std::flush;
     };
-  const sped::ecd::EcdResult result = sped::ecd::generateEcd90(connection, parameters);
+  const sped::ecd::EcdResult result = sped::ecd::runEcd(connection, parameters, *layout);
   if (showProgress) output.err << '\n';
 
   switch (result.outcome) {
-    case sped::ecd::EcdOutcome::Stopped: refuse(result.message.text);
+    case sped::ecd::EcdOutcome::Stopped: refuse(withOption(result.message));
     case sped::ecd::EcdOutcome::Failed: refuse(result.error);
     case sped::ecd::EcdOutcome::Completed: break;
   }
   // The substitution pass failed: the working file still holds the placeholders.
   if (!result.countsFilledIn) refuse(result.message.text + "\r(" + result.file.string() + ")");
-  if (options.store) storeFile(connection, options.assessment, result.file);
+  if (options.store)
+    assessment::storeGeneratedFile(connection, options.assessment, assessment::SpedBook::Ecd, result.file,
+                                   assessment::GenerationStamps::Set);
   output.out << result.file.string() << '\n';
 }
 
@@ -171,7 +138,7 @@ void generate(const EcdOptions& options, Output output) {
 
 void addEcdCommand(CLI::App& app, Output output) {
   auto options = std::make_shared<EcdOptions>();
-  CLI::App* command = app.add_subcommand("ecd", "Write the ECD file (layout 9.00) of a closed assessment");
+  CLI::App* command = app.add_subcommand("ecd", "Write the ECD file of a closed assessment");
   command->add_option("--db", options->database, "ERP database file")->required();
   command->add_option("--assessment", options->assessment, "ID_APURACAO_CONTABIL of the assessment")->required();
   command->add_option("--out", options->out, "The ECD file to write");

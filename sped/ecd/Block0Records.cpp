@@ -6,9 +6,10 @@
 namespace apuracao::sped::ecd {
 namespace {
 
-// IND_SIT_ESP from the assessment's special situation.
+// IND_SIT_ESP from the assessment's special situation; a numeric field, so
+// "none" is an empty field.
 std::string_view specialSituation(const db::Value& situation) {
-  if (situation.isNull()) return " ";
+  if (situation.isNull()) return "";
   switch (situation.asInt()) {
     case 5:
     case 6: return "1";
@@ -16,7 +17,7 @@ std::string_view specialSituation(const db::Value& situation) {
     case 3:
     case 4: return "3";
     case 1: return "4";
-    default: return " ";
+    default: return "";
   }
 }
 

@@ -43,8 +43,8 @@ void writeI015(const EcdContext& context, int box) {
 
 void writeI001(const EcdContext& context) { context.writer.write("I001", 0); }
 
-void writeI010(const EcdContext& context, std::string_view layoutVersion) {
-  context.writer.write("I010", std::string(1, context.bookType.code), layoutVersion);
+void writeI010(const EcdContext& context) {
+  context.writer.write("I010", std::string(1, context.bookType.code), context.layout.version);
 }
 
 void writeI012(const EcdContext& context) {

@@ -10,7 +10,7 @@
 namespace apuracao::sped::ecd {
 
 void writeI001(const EcdContext& context);
-void writeI010(const EcdContext& context, std::string_view layoutVersion);
+void writeI010(const EcdContext& context);  // COD_VER_LC: the layout's version
 // I012 per checked box, each followed by its I015 lines; nothing for book type "G".
 void writeI012(const EcdContext& context);
 // The placeholder the substitution pass replaces by the file's line count.

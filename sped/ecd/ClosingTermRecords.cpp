@@ -18,6 +18,15 @@ std::string signatoryColumns(std::string_view prefix, std::string_view qualifica
          std::string(qualification) + " WHERE a.ID_APURACAO_CONTABIL = :apuracao";
 }
 
+// COD_ASSIN: a three-character code of the qualification table ("001", "900");
+// a number column would give "1" for code 001.
+std::string qualificationCode(const db::Value& code) {
+  std::string text = trimBlanks(code.asText());
+  if (!text.empty() && text.size() < 3 && text.find_first_not_of("0123456789") == std::string::npos)
+    text.insert(0, 3 - text.size(), '0');
+  return text;
+}
+
 std::string crcYear(const db::Value& date) {
   return date.isNull() ? std::string() : std::to_string(date.asDate().year());
 }
@@ -50,7 +59,7 @@ void writeJ930(const EcdContext& context) {
     db::Query query(context.connection, statement);
     query.setParam("apuracao", context.assessmentId);
     for (query.open(); !query.eof(); query.next()) {
-      const std::string code = trimBlanks(query.field("COD_QUALIF").asText());
+      const std::string code = qualificationCode(query.field("COD_QUALIF"));
       const db::Value crcDate = query.field("CRC_DATA");
       const std::string sequence =
           code == "900" || code == "910"
@@ -60,7 +69,7 @@ void writeJ930(const EcdContext& context) {
           .field(query.field("NOME"))
           .field(query.field("CNPJ_CPF"))
           .field(query.field("QUALIFICACAO"))
-          .field(query.field("COD_QUALIF"))
+          .field(code)
           .field(query.field("CRC"))
           .field(query.field("EMAIL"))
           .field(query.field("FONE"))
@@ -84,7 +93,7 @@ void writeJ932(const EcdContext& context) {
         .field(query.field("NOME"))
         .field(query.field("CNPJ_CPF"))
         .field(query.field("QUALIFICACAO"))
-        .field(query.field("COD_QUALIF"))
+        .field(qualificationCode(query.field("COD_QUALIF")))
         .field(query.field("CRC"))
         .field(query.field("EMAIL"))
         .field(query.field("FONE"))

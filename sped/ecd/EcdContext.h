@@ -1,6 +1,6 @@
-// What every record writer of an ECD run reads: the session, the company, the
-// period, the assessment, the book type, the line writer, and the chart of
-// accounts (loaded once per run). Value lists 3 to 6 and 20/21 live in the
+// What every record writer of an ECD run reads: the layout, the session, the
+// company, the period, the assessment, the book type, the line writer, and the
+// chart of accounts (loaded once per run). Value lists 3 to 6 and 20/21 live in the
 // session, filled by the run and the pre-pass before the records that read them.
 #pragma once
 
@@ -13,6 +13,7 @@
 #include "sped/SpedWriter.h"
 #include "sped/ecd/AccountChart.h"
 #include "sped/ecd/BookType.h"
+#include "sped/ecd/EcdLayout.h"
 #include "sped/ecd/EcdParameters.h"
 
 namespace apuracao::db {
@@ -33,6 +34,7 @@ inline constexpr std::int64_t kResultStart = 21;
 }  // namespace lists
 
 struct EcdContext {
+  const EcdLayout& layout;
   db::Connection& connection;
   const EcdParameters& parameters;
   SpedWriter& writer;

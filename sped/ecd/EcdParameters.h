@@ -2,7 +2,8 @@
 // the ECD run, and what the run hands back.
 //
 // The run never shows anything itself: a check that stops the run comes back
-// as a message with its box kind and the control that should get the focus;
+// as a message with its box kind and the input it is about (the window puts
+// the focus on that input's control, the command line names its option);
 // a failure while writing comes back as the wrapped error text; a finished
 // run names the file to store and carries its counts.
 #pragma once
@@ -17,6 +18,10 @@
 #include <vector>
 
 #include "platform/db/Date.h"
+
+namespace apuracao::sped {
+class OutputFiles;
+}
 
 namespace apuracao::sped::ecd {
 
@@ -37,18 +42,22 @@ struct EcdParameters {
   std::int64_t assessmentId = 0;            // ID_APURACAO_CONTABIL
   EcdProgress progress;
   std::function<db::DateTime()> localClock; // names the temporary file; the machine's clock when empty
+  const OutputFiles* files = nullptr;       // where the files are made; the real file system when null
 };
 
 enum class MessageKind { Information, Warning, Error };
 
+// The run's inputs a refusal can be about.
+enum class EcdInput { None, Branches, InitialDate, FinalDate, OrderNumber, BookNatures, Target };
+
 struct EcdMessage {
   std::string text;
   MessageKind kind = MessageKind::Information;
-  std::string focusControl;  // component name of the window, empty when none
+  EcdInput input = EcdInput::None;
 };
 
 enum class EcdOutcome {
-  Completed,  // the file is written (the message says whether the counts were filled in)
+  Completed,  // the file is written (countsFilledIn says whether it is finished)
   Stopped,    // a check refused the run before anything was written
   Failed,     // an error while writing; `error` holds the wrapped text
 };
@@ -68,9 +77,13 @@ struct EcdResult {
   // Stopped: the check's message. Completed: "Processamento Concluído!", or
   // the numbers to put in by hand when the substitution pass failed.
   EcdMessage message;
-  std::string error;             // Failed: "Ocorreu um erro ..." + CR + the underlying message
-  std::filesystem::path file;    // Completed: the file to store in the assessment
-  bool countsFilledIn = false;   // false when the placeholders are still in `file`
+  // Failed: "Ocorreu um erro ..." + CR + the underlying message (the layout
+  // may show the message alone). Completed without counts: the system's reason.
+  std::string error;
+  // Completed: the finished target; without counts, the working file that
+  // still holds the placeholders (not a file to store or deliver).
+  std::filesystem::path file;
+  bool countsFilledIn = false;
   EcdCounts counts;
 };
 

@@ -4,10 +4,13 @@
 
 #include "data/CompanyQueries.h"
 #include "platform/db/Query.h"
+#include "sped/OutputFiles.h"
 #include "sped/SpedFileNames.h"
 #include "sped/SpedWriter.h"
 #include "sped/TotalSubstitution.h"
 #include "sped/ecd/AccountChart.h"
+#include "sped/ecd/EcdBlocks.h"
+#include "sped/ecd/EcdContext.h"
 #include "sped/ecd/EcdRunChecks.h"
 
 namespace apuracao::sped::ecd {
@@ -27,7 +30,8 @@ EcdResult failed(std::string error) {
   return result;
 }
 
-std::string wrapped(const std::exception& error) {
+std::string wrapped(const EcdLayout& layout, const std::exception& error) {
+  if (!layout.wrapsErrors) return error.what();
   return std::string(kWrappedErrorCaption) + "\r" + error.what();
 }
 
@@ -53,26 +57,30 @@ std::string readAccountantName(db::Connection& connection, const EcdParameters& 
 
 }  // namespace
 
-EcdResult runEcd(db::Connection& connection, const EcdParameters& parameters, EcdLayout& layout) {
+EcdResult runEcd(db::Connection& connection, const EcdParameters& parameters, const EcdLayout& layout) {
   BookType bookType;
   std::string accountantName;
   try {
     const std::int64_t headCompany = data::EmpresaDaFilial(connection, parameters.company);
-    if (const auto firstAccepted = layout.firstAcceptedDate())
-      if (auto message = checkPeriodCutOff(parameters, *firstAccepted)) return stopped(std::move(*message));
+    if (layout.firstAcceptedDate)
+      if (auto message = checkPeriodCutOff(parameters, *layout.firstAcceptedDate)) return stopped(std::move(*message));
     if (auto message = fillBranchList(connection, headCompany, parameters.branchLines))
       return stopped(std::move(*message));
-    fillConsolidatedBranches(connection, parameters.assessmentId);
+    if (layout.has("K001")) fillConsolidatedBranches(connection, parameters.assessmentId);
     if (auto message = checkFields(parameters)) return stopped(std::move(*message));
     accountantName = readAccountantName(connection, parameters);
     // The book natures are checked before the working file is created, so a
     // refused run leaves no file behind.
     bookType = readBookType(connection, parameters.company);
+    if (layout.requiresAccountantName)
+      if (auto message = checkAccountantName(bookType, accountantName, parameters.company))
+        return stopped(std::move(*message));
     if (auto message = checkBookNatures(bookType, parameters.bookNatures)) return stopped(std::move(*message));
   } catch (const std::exception& error) {
     return failed(error.what());
   }
 
+  const OutputFiles& files = parameters.files != nullptr ? *parameters.files : systemFiles();
   const SpedFileNames names{std::filesystem::path(parameters.targetPath)};
   EcdResult result;
   EcdPlaceholderLines marks;
@@ -80,8 +88,9 @@ EcdResult runEcd(db::Connection& connection, const EcdParameters& parameters, Ec
     if (parameters.progress.report) parameters.progress.report("ECD", 0);
     if (parameters.progress.processMessages) parameters.progress.processMessages();
     const AccountChart chart = AccountChart::load(connection, parameters.company);
-    SpedWriter writer = SpedWriter::toFile(names.working());
-    const EcdContext context{connection,
+    SpedWriter writer(files.create(names.working()));
+    const EcdContext context{layout,
+                             connection,
                              parameters,
                              writer,
                              parameters.company,
@@ -91,28 +100,36 @@ EcdResult runEcd(db::Connection& connection, const EcdParameters& parameters, Ec
                              bookType,
                              accountantName,
                              chart};
-    marks = layout.writeBlocks(context);
+    marks = writeEcdBlocks(context);
     writer.close();
     result.counts = {writer.totalLines(),      writer.blockLines('0'), writer.blockLines('I'),
                      writer.blockLines('J'),   writer.blockLines('K'), writer.blockLines('9'),
                      marks.lines9900};
   } catch (const std::exception& error) {
-    return failed(wrapped(error));
+    // A half-written working file is of no use to anyone and may fill the disk.
+    std::error_code ignored;
+    std::filesystem::remove(names.working(), ignored);
+    return failed(wrapped(layout, error));
   }
 
   result.outcome = EcdOutcome::Completed;
   const LocalClock clock = parameters.localClock ? LocalClock(parameters.localClock) : LocalClock(&db::DateTime::now);
-  const SubstitutionOutcome substitution =
-      SubstituiTotalizadores(names, result.counts.totalLines, result.counts.blockILines, marks.i030, marks.j900,
-                             marks.i990, clock);
+  // Each count on its own record's line, or, where the layout says so (line 0),
+  // wherever its placeholder occurs.
+  const bool anywhere = layout.countPlacement == EcdCountPlacement::Anywhere;
+  const SubstitutionOutcome substitution = SubstituiTotalizadores(
+      names, result.counts.totalLines, result.counts.blockILines, anywhere ? 0 : marks.i030,
+      anywhere ? 0 : marks.j900, anywhere ? 0 : marks.i990, clock, files);
   if (substitution.succeeded) {
     result.file = names.target();
     result.countsFilledIn = true;
-    result.message = {std::string(kCompletedMessage), MessageKind::Information, ""};
+    result.message = {std::string(kCompletedMessage), MessageKind::Information, EcdInput::None};
   } else {
     result.file = names.working();
-    result.message = {manualSubstitutionMessage(result.counts.totalLines, result.counts.blockILines, marks.lines9900),
-                      MessageKind::Information, ""};
+    result.error = substitution.error;
+    result.message = {manualSubstitutionMessage(result.counts.totalLines, result.counts.blockILines, marks.lines9900) +
+                          "\r" + substitution.error,
+                      MessageKind::Information, EcdInput::None};
   }
   return result;
 }

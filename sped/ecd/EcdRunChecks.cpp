@@ -11,9 +11,7 @@
 namespace apuracao::sped::ecd {
 namespace {
 
-EcdMessage stop(std::string text, MessageKind kind, std::string focus) {
-  return {std::move(text), kind, std::move(focus)};
-}
+EcdMessage stop(std::string text, MessageKind kind, EcdInput input) { return {std::move(text), kind, input}; }
 
 std::int64_t branchCode(const std::string& line) {
   const std::string text = trimBlanks(line);
@@ -31,7 +29,7 @@ std::optional<EcdMessage> checkPeriodCutOff(const EcdParameters& parameters, con
   if (!refused) return std::nullopt;
   return stop("Período não permitido nesta versão. Para datas até 31/12/2013 utilizar a versão anterior específica "
               "para o período!",
-              MessageKind::Warning, "");
+              MessageKind::Warning, EcdInput::None);
 }
 
 std::optional<EcdMessage> fillBranchList(db::Connection& connection, std::int64_t headCompany,
@@ -55,7 +53,7 @@ std::optional<EcdMessage> fillBranchList(db::Connection& connection, std::int64_
     }
     lookup.close();
     if (!found)
-      return stop("Filial (" + line + ") não cadastrada para empresa informada!", MessageKind::Error, "MemoFilial");
+      return stop("Filial (" + line + ") não cadastrada para empresa informada!", MessageKind::Error, EcdInput::Branches);
   }
   return std::nullopt;
 }
@@ -79,20 +77,28 @@ void fillConsolidatedBranches(db::Connection& connection, std::int64_t assessmen
 
 std::optional<EcdMessage> checkFields(const EcdParameters& parameters) {
   if (!parameters.initialDate)
-    return stop("É necessário informar a Data Inicial!", MessageKind::Error, "cxDateEdit1");
-  if (!parameters.finalDate) return stop("É necessário informar a Data Final!", MessageKind::Error, "cxDateEdit2");
+    return stop("É necessário informar a Data Inicial!", MessageKind::Error, EcdInput::InitialDate);
+  if (!parameters.finalDate) return stop("É necessário informar a Data Final!", MessageKind::Error, EcdInput::FinalDate);
   if (*parameters.initialDate > *parameters.finalDate)
-    return stop("A Data Final deverá ser maior que a Data Inicial!", MessageKind::Error, "cxDateEdit1");
+    return stop("A Data Final deverá ser maior que a Data Inicial!", MessageKind::Error, EcdInput::InitialDate);
   if (trimBlanks(parameters.orderNumber).empty())
-    return stop("É necessário preencher o campo Ordem!", MessageKind::Error, "Edit2");
+    return stop("É necessário preencher o campo Ordem!", MessageKind::Error, EcdInput::OrderNumber);
   if (trimBlanks(parameters.targetPath).empty())
-    return stop("É necessário informar o Caminho onde o Arquivo será gerado!", MessageKind::Error, "EditCaminho");
+    return stop("É necessário informar o Caminho onde o Arquivo será gerado!", MessageKind::Error, EcdInput::Target);
   return std::nullopt;
 }
 
 std::optional<EcdMessage> checkBookNatures(const BookType& bookType, const std::array<bool, 12>& boxes) {
   if (bookType.acceptsNatures(boxes)) return std::nullopt;
-  return stop("É necessário selecionar a Natureza do Livro!", MessageKind::Error, "");
+  return stop("É necessário selecionar a Natureza do Livro!", MessageKind::Error, EcdInput::BookNatures);
+}
+
+std::optional<EcdMessage> checkAccountantName(const BookType& bookType, const std::string& accountantName,
+                                              std::int64_t company) {
+  if (!bookType.hashesAccountant() || !trimBlanks(accountantName).empty()) return std::nullopt;
+  return stop("É necessário informar o nome do Contador no Cadastro de Configuração do Exercício Contábil, para a "
+              "Empresa" + std::to_string(company) + "!",
+              MessageKind::Error, EcdInput::None);
 }
 
 }  // namespace apuracao::sped::ecd

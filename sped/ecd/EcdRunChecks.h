@@ -1,5 +1,5 @@
 // The steps of the run before anything is written: each check either passes
-// or gives the message (box kind and the control to focus) that stops the run.
+// or gives the message (box kind and the input it is about) that stops the run.
 #pragma once
 
 #include <array>
@@ -37,5 +37,10 @@ void fillConsolidatedBranches(db::Connection& connection, std::int64_t assessmen
 std::optional<EcdMessage> checkFields(const EcdParameters& parameters);
 
 std::optional<EcdMessage> checkBookNatures(const BookType& bookType, const std::array<bool, 12>& boxes);
+
+// For the layouts that ask it: book types R and B need the accountant's name
+// of the period's fiscal-year configuration.
+std::optional<EcdMessage> checkAccountantName(const BookType& bookType, const std::string& accountantName,
+                                              std::int64_t company);
 
 }  // namespace apuracao::sped::ecd

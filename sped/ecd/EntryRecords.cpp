@@ -35,7 +35,7 @@ void writeEntry(const EcdContext& context, const Entry& entry) {
   if (!qualifies) return;
   context.writer.write("I200", entry.id, spedDate(entry.late ? context.finalDate : entry.date), entry.debits,
                        std::string(1, entry.late ? 'X' : entry.origin),
-                       entry.late ? spedDate(entry.date) : std::string(" "));
+                       entry.late ? spedDate(entry.date) : std::string());  // DT_LCTO_EXT: a date, empty when none
   for (const Item& item : entry.items) {
     if (!item.listed) continue;
     context.writer.begin("I250")

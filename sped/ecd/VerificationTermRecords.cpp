@@ -33,8 +33,14 @@ void writeJ801(const EcdContext& context) {
                   " WHERE ID_APURACAO_CONTABIL = :apuracao AND ECD_FINALIDADE_ESCRITURACAO = 1");
   query.setParam("apuracao", context.assessmentId);
   for (query.open(); !query.eof(); query.next()) {
-    context.writer.write("J801", "001", fileNamePart(query.field(0).asText()), query.field(1), "",
-                         verificationTermText(storedBytes(query.field(2))), "J801FIM");
+    context.writer.begin("J801")
+        .field("001")
+        .field(fileNamePart(query.field(0).asText()))
+        .field(query.field(1))
+        .emptyField()
+        .document(verificationTermText(storedBytes(query.field(2))))
+        .field("J801FIM")
+        .end();
     context.progress("J801");
   }
 }

@@ -9,22 +9,21 @@
 #include <sstream>
 #include <vector>
 
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "MemorySink.h"
 #include "SpedTestFiles.h"
 #include "sped/Block9.h"
-#include "sped/FileReplacement.h"
+#include "sped/OutputFiles.h"
 #include "sped/SpedFileNames.h"
 #include "sped/SpedWriter.h"
 #include "sped/TotalSubstitution.h"
+#include "sped/testing/CountdownFiles.h"
 
 using apuracao::db::Date;
 using apuracao::db::DateTime;
 using namespace apuracao::sped;
 using apuracao::sped::testing::Countdown;
-using apuracao::sped::testing::countdownOpener;
+using apuracao::sped::testing::CountdownFiles;
 using apuracao::sped::testing::readBytes;
 using apuracao::sped::testing::ScratchFolder;
 using apuracao::sped::testing::writeBytes;
@@ -71,7 +70,7 @@ Written writeExample(SpedWriter& writer) {
   writer.write("J005", "01012024", "31122024", 1, " ");
   repeat(writer, "J100", 9);
   repeat(writer, "J150", 4);
-  writer.write("J801", "00", "Termo de Verificação", "{\\rtf1 linha 1\r\nlinha 2\r\nQTD_LIN_J900 linha 3}", "J801FIM");
+  writer.begin("J801").field("00").field("Termo de Verificação").document("{\\rtf1 linha 1\r\nlinha 2\r\nQTD_LIN_J900 linha 3}").field("J801FIM").end();
   w.lineJ900 = writer.write("J900", "TERMO DE ENCERRAMENTO", 1, "DIARIO GERAL", "Empresa Ltda", "QTD_LIN_J900");
   repeat(writer, "J930", 2);
   writer.writeClosing("J990");
@@ -87,9 +86,9 @@ std::vector<std::string> physicalLines(const std::string& bytes) {
 }
 
 SubstitutionOutcome substitute(const SpedFileNames& names, const SpedWriter& writer, const Written& w,
-                               const SinkOpener& open = fileOpener()) {
+                               const OutputFiles& files = systemFiles()) {
   return SubstituiTotalizadores(names, w.block9.fileLines, writer.blockLines('I'), w.lineI030, w.lineJ900, w.lineI990,
-                                &fixedClock, open);
+                                &fixedClock, files);
 }
 
 }  // namespace
@@ -206,13 +205,13 @@ TEST(SpedFile, NoPartialTargetWhateverWriteFails) {
   for (int failAt = 1;; ++failAt) {
     writeBytes(names.target(), "previous run");
     Countdown countdown{failAt};
-    const auto open = countdownOpener(countdown);
+    const CountdownFiles files(countdown);
     bool completed = false;
     try {
-      SpedWriter writer(open(names.working()), {.bufferBytes = 512});
+      SpedWriter writer(files.create(names.working()), {.bufferBytes = 512});
       const Written w = writeExample(writer);
       writer.close();
-      completed = substitute(names, writer, w, open).succeeded;
+      completed = substitute(names, writer, w, files).succeeded;
     } catch (const std::system_error& error) {
       EXPECT_STREQ(error.code().message().c_str(), std::strerror(ENOSPC));
     }
@@ -230,15 +229,49 @@ TEST(SpedFile, NoPartialTargetWhateverWriteFails) {
   }
 }
 
-TEST(SpedFile, ReplaceFileMovesOverAnExistingFile) {
+TEST(SpedFile, ReplaceMovesOverAnExistingFileOrLeavesItAlone) {
   ScratchFolder folder;
   writeBytes(folder / "new.txt", "new");
   writeBytes(folder / "ECD.txt", "old");
-  replaceFile(folder / "new.txt", folder / "ECD.txt");
+  systemFiles().replace(folder / "new.txt", folder / "ECD.txt");
   EXPECT_EQ(readBytes(folder / "ECD.txt"), "new");
   EXPECT_THAT(folder.files(), ElementsAre("ECD.txt"));
-  EXPECT_THROW(replaceFile(folder / "missing.txt", folder / "ECD.txt"), std::system_error);
+  EXPECT_THROW(systemFiles().replace(folder / "missing.txt", folder / "ECD.txt"), std::system_error);
   EXPECT_EQ(readBytes(folder / "ECD.txt"), "new");
+
+  // A refused replacement (a folder under the name) names both files and keeps the new one.
+  std::filesystem::create_directories(folder / "busy" / "inside");
+  try {
+    systemFiles().replace(folder / "ECD.txt", folder / "busy");
+    ADD_FAILURE() << "replaced a folder";
+  } catch (const std::system_error& error) {
+    EXPECT_THAT(error.what(), ::testing::HasSubstr("busy"));
+  }
+  EXPECT_EQ(readBytes(folder / "ECD.txt"), "new");
+}
+
+TEST(SpedFile, ReplaceWithContentWritesTheWholeFileOrNothing) {
+  ScratchFolder folder;
+  writeBytes(folder / "ECD.txt", "old");
+  for (int failAt = 1; failAt <= 3; ++failAt) {  // create, write, close
+    Countdown countdown{failAt};
+    EXPECT_THROW(replaceWithContent(CountdownFiles(countdown), folder / "ECD.txt", "new"), std::system_error);
+    EXPECT_EQ(readBytes(folder / "ECD.txt"), "old") << failAt;
+    EXPECT_THAT(folder.files(), ElementsAre("ECD.txt")) << failAt;
+  }
+  replaceWithContent(systemFiles(), folder / "ECD.txt", "new");
+  EXPECT_EQ(readBytes(folder / "ECD.txt"), "new");
+  EXPECT_THAT(folder.files(), ElementsAre("ECD.txt"));
+}
+
+// A token named for no line is replaced wherever it occurs, on every line.
+TEST(SpedFile, SubstitutionOfATokenForNoLineReplacesEveryOccurrence) {
+  ScratchFolder folder;
+  SpedFileNames names(folder / "ECD.txt");
+  writeBytes(names.working(), "|I030|QTD_LIN_I030|\r\n|J900|QTD_LIN_I030|QTD_LIN_I030|\r\n|9999|3|");
+  const std::array<TokenReplacement, 1> replacements = {{{0, "QTD_LIN_I030", "3"}}};
+  ASSERT_TRUE(substituteTokens(names, replacements, &fixedClock).succeeded);
+  EXPECT_EQ(readBytes(names.target()), "|I030|3|\r\n|J900|3|3|\r\n|9999|3|");
 }
 
 // Lines far apart in a file many read buffers long, every line that straddles
@@ -270,20 +303,4 @@ TEST(SpedFile, SubstitutionFindsItsLinesAnywhereInALargeFile) {
   ASSERT_TRUE(substituteTokens(names, replacements, &fixedClock).succeeded);
   EXPECT_TRUE(readBytes(names.target()) == expected);
   EXPECT_THAT(folder.files(), ElementsAre("ECF.txt"));
-}
-
-// Between two file systems no rename is possible: the content is copied over.
-TEST(SpedFile, ReplaceFileCopiesAcrossFileSystems) {
-  const std::filesystem::path otherDevice = "/dev/shm";
-  ScratchFolder folder;
-  struct stat here{};
-  struct stat there{};
-  if (::stat(folder.path().c_str(), &here) != 0 || ::stat(otherDevice.c_str(), &there) != 0 || here.st_dev == there.st_dev)
-    GTEST_SKIP() << "no second file system at " << otherDevice;
-  const auto from = otherDevice / ("sped_replace_" + std::to_string(::getpid()) + ".txt");
-  writeBytes(from, "new content");
-  writeBytes(folder / "ECD.txt", "old");
-  replaceFile(from, folder / "ECD.txt");
-  EXPECT_EQ(readBytes(folder / "ECD.txt"), "new content");
-  EXPECT_FALSE(std::filesystem::exists(from));
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string_view>
+
 #include "sped/SpedWriter.h"
 
 using apuracao::db::Date;
@@ -30,16 +33,22 @@ TEST(SpedFormat, GeneralNumberForm) {
       {"0.1234567890123454", "0,123456789012345"},
       {"999999999999999", "999999999999999"},
       {"99999999.99999999", "100000000"},
-      // beyond 15 integer digits and below 0.0001 the general form turns scientific
-      {"999999999999999.5", "1E15"},
-      {"1234567890123456", "1,23456789012346E15"},
       {"0.0001", "0,0001"},
       {"-0.00012", "-0,00012"},
-      {"0.00001", "1E-5"},
-      {"-0.0000125", "-1,25E-5"},
-      {"0.000000000000000001", "1E-18"},
   };
   for (const auto& c : cases) EXPECT_EQ(sped::generalNumber(Decimal::fromText(c.value)), c.expected) << c.value;
+  // Where the general form would turn scientific no field can hold the value.
+  for (const char* value : {"999999999999999.5", "1234567890123456", "-1000000000000000000000000", "0.00001",
+                            "-0.0000125", "0.000000000000000001"})
+    EXPECT_THROW(static_cast<void>(sped::generalNumber(Decimal::fromText(value))), std::range_error) << value;
+}
+
+TEST(SpedFormat, CleanedTextHasNoSeparatorOrControlCharacter) {
+  EXPECT_EQ(sped::cleanedText("a|b\r\nc\td\x01\x7f"), "a b  c d  ");
+  EXPECT_EQ(sped::cleanedText(std::string_view("x\0y", 3)), "x y");
+  EXPECT_EQ(sped::cleanedText("Metalúrgica Serra — Ltda"), "Metalúrgica Serra — Ltda");  // UTF-8 untouched
+  EXPECT_FALSE(sped::needsCleaning("Metalúrgica"));
+  EXPECT_TRUE(sped::needsCleaning("|9999|"));
 }
 
 TEST(SpedFormat, FieldTextOfQueryValues) {

@@ -37,7 +37,7 @@ TEST(SpedWriter, WritesBarsFieldsAndCrLfInWindows1252) {
   writer.close();
   EXPECT_EQ(bytes,
             "|0000|LECD|01/01/2024||1234,5|7|N|\r\n"
-            "|0007|S\xE3o Paulo||a|b|-0,5|3|\r\n"
+            "|0007|S\xE3o Paulo||a b|-0,5|3|\r\n"  // the separator inside a value is cleaned
             "|I030|TERMO DE ABERTURA||QTD_LIN_I030|\r\n");
 }
 
@@ -73,7 +73,7 @@ TEST(SpedWriter, LineNumbersArePhysicalWhenAFieldHoldsLineBreaks) {
   std::string bytes;
   auto writer = memoryWriter(bytes);
   writer.write("J001", 0);
-  EXPECT_EQ(writer.write("J801", "{\\rtf1\r\nline two\r\nline three}", "x"), 2);
+  EXPECT_EQ(writer.begin("J801").document("{\\rtf1\r\nline two\r\nline three}").field("x").end(), 2);
   EXPECT_EQ(writer.write("J900", "QTD_LIN_J900"), 5);
   EXPECT_EQ(writer.firstLineOf("J900"), 5);
   EXPECT_EQ(writer.totalLines(), 3);  // records, as 9999 counts them
@@ -90,8 +90,19 @@ TEST(SpedWriter, TrimsEveryValueOnlyWhenAsked) {
     writer->write(" J001 ", " 0 ", " ", "\tA B\t");
     writer->close();
   }
-  EXPECT_EQ(ecd, "| J001 | 0 | |\tA B\t|\r\n");
+  EXPECT_EQ(ecd, "| J001 | 0 | | A B |\r\n");  // a tab is a control character: a blank
   EXPECT_EQ(ecf, "|J001|0||A B|\r\n");
+}
+
+// A stored text cannot end a field or a line early, or forge a record.
+TEST(SpedWriter, CleansEveryFieldOfSeparatorsAndLineBreaks) {
+  std::string bytes;
+  auto writer = memoryWriter(bytes);
+  writer.write("0000", "Empresa|9999|1|\r\n|0000|X", Value("linha\ncom\rquebras\x01"), std::string_view("a\0b", 3));
+  writer.close();
+  EXPECT_EQ(bytes, std::string("|0000|Empresa 9999 1    0000 X|linha com quebras |a b|\r\n"));
+  EXPECT_EQ(writer.totalLines(), 1);
+  EXPECT_EQ(writer.physicalLines(), 1);
 }
 
 TEST(SpedWriter, StreamsThroughItsBufferInsteadOfHoldingTheFile) {

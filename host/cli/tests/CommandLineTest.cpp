@@ -132,6 +132,33 @@ TEST_F(CommandLine, EcdWritesTheFileOfAClosedAssessmentAndStoresItOnlyWhenAsked)
   EXPECT_NE(rewritten.find("|J900|TERMO DE ENCERRAMENTO|3|"), std::string::npos);
   EXPECT_EQ(row[1].asText(), "KORVA");
   EXPECT_FALSE(row[2].isNull());
+
+  // The stored copy goes back to disk byte for byte.
+  const std::string exported = path("exported.txt");
+  ASSERT_EQ(run({"export", "--db", file, "--assessment", "1", "--book", "ecd", "--out", exported}), 0) << err_.str();
+  std::ifstream back(exported, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(back)), std::istreambuf_iterator<char>()), rewritten);
+}
+
+TEST_F(CommandLine, ExportRefusesWhatTheClosingPageRefuses) {
+  const std::string file = smallDemo();
+  const std::string out = path("ECF.txt");
+  const struct {
+    std::vector<std::string> arguments;
+    std::string message;
+  } cases[] = {
+      {{"export", "--db", file, "--assessment", "1", "--book", "ecf", "--out", out},
+       "Não foi encontrado o arquivo gerado para a transmissão do SPED ECF!"},
+      {{"export", "--db", file, "--assessment", "2", "--book", "ecd", "--out", out}, "is not closed"},
+      {{"export", "--db", file, "--assessment", "1", "--book", "ecd"},
+       "É necessário informar o Caminho! Por favor, verifique!\n(--out)"},
+  };
+  for (const auto& [arguments, message] : cases) {
+    EXPECT_EQ(run(arguments), 1) << message;
+    EXPECT_NE(err_.str().find(message), std::string::npos) << err_.str();
+  }
+  EXPECT_NE(run({"export", "--db", file, "--assessment", "1", "--book", "lalur", "--out", out}), 0);
+  EXPECT_TRUE(std::filesystem::is_empty(dir_) || !std::filesystem::exists(out));
 }
 
 TEST_F(CommandLine, EcdRefusesWithTheMessagesOfTheClosingPage) {
@@ -157,7 +184,7 @@ TEST_F(CommandLine, EcdRefusesWithTheMessagesOfTheClosingPage) {
        "Operação não permitida!\nÉ necessário Informar o Termo de Verificação quando a Finalidade da Escrituração "
        "for Substituta."},
       {{"ecd", "--db", file, "--assessment", "1", "--out", out, "--branches", "0,7"},
-       "Filial (7) não cadastrada para empresa informada!"},
+       "Filial (7) não cadastrada para empresa informada!\n(--branches)"},
       {{"ecd", "--db", file, "--assessment", "1", "--out", out, "--order", "x1"},
        "Ocorreu um erro tentar gerar o arquivo ECD. Segue abaixo o erro retornado.\n"},
       {{"ecd", "--db", file, "--assessment", "9", "--out", out}, "assessment 9 does not exist in " + file},

@@ -17,7 +17,7 @@
 #include "platform/db/Query.h"
 #include "platform/erp/testing/ErpTestDatabase.h"
 #include "sped/Windows1252.h"
-#include "sped/ecd/EcdLayout90.h"
+#include "sped/ecd/EcdRun.h"
 #include "sped/tests/SpedTestFiles.h"
 
 namespace apuracao::sped::ecd::testing {
@@ -124,7 +124,7 @@ class EcdTest : public ::testing::Test {
     return p;
   }
 
-  EcdResult run(const EcdParameters& p) { return generateEcd90(connection, p); }
+  EcdResult run(const EcdParameters& p) { return runEcd(connection, p, ecdLayout("9.00")); }
 
   // Runs and expects a finished file; returns its lines.
   std::vector<std::string> generate(const EcdParameters& p) {

@@ -124,7 +124,7 @@ TEST_F(EcdTest, LateEntryIsWrittenAtThePeriodsEndWithItsReason) {
   ASSERT_NE(late, lines.end());
   EXPECT_EQ(*(late + 1), "|I250|1.1.01||50|D||10|Nota recebida com atraso||");
   EXPECT_EQ(*(late + 2), "|I250|2.1.01||50|C||10|Nota recebida com atraso||");
-  EXPECT_EQ(*(late + 3), "|I200|2|10012024|150,5|N| |");  // by the entries' own dates
+  EXPECT_EQ(*(late + 3), "|I200|2|10012024|150,5|N||");  // by the entries' own dates
   expectConsistentSpedFile(lines);
 }
 
@@ -136,7 +136,7 @@ TEST_F(EcdTest, EntryWithoutDebitsInTheChosenBranchesIsLeftOut) {
   EcdParameters p = parameters();
   p.branchLines = {"2"};
   const auto lines = generate(p);
-  EXPECT_THAT(linesOf(lines, "I200"), ElementsAre("|I200|3|05022024|200|N| |"));
+  EXPECT_THAT(linesOf(lines, "I200"), ElementsAre("|I200|3|05022024|200|N||"));
   expectConsistentSpedFile(lines);
   expectI155Identity(lines);
 }

@@ -19,7 +19,7 @@ struct StopCase {
   std::function<void(EcdParameters&)> change;
   const char* message;
   MessageKind kind;
-  const char* focus;
+  EcdInput input;
 };
 
 const std::string kCutOff =
@@ -29,28 +29,28 @@ const std::string kCutOff =
 TEST_F(EcdTest, ChecksStopTheRunWithTheirMessageAndWriteNothing) {
   const std::vector<StopCase> cases = {
       {"period starting 31/12/2013", [](EcdParameters& p) { p.initialDate = db::Date(2013, 12, 31); },
-       kCutOff.c_str(), MessageKind::Warning, ""},
+       kCutOff.c_str(), MessageKind::Warning, EcdInput::None},
       {"final date before 2014", [](EcdParameters& p) { p.finalDate = db::Date(2013, 12, 31); }, kCutOff.c_str(),
-       MessageKind::Warning, ""},
+       MessageKind::Warning, EcdInput::None},
       // The cut-off comes before the empty-date checks.
       {"empty initial date", [](EcdParameters& p) { p.initialDate.reset(); }, kCutOff.c_str(), MessageKind::Warning,
-       ""},
-      {"empty final date", [](EcdParameters& p) { p.finalDate.reset(); }, kCutOff.c_str(), MessageKind::Warning, ""},
+       EcdInput::None},
+      {"empty final date", [](EcdParameters& p) { p.finalDate.reset(); }, kCutOff.c_str(), MessageKind::Warning, EcdInput::None},
       {"initial after final", [](EcdParameters& p) { p.initialDate = db::Date(2024, 3, 1); },
-       "A Data Final deverá ser maior que a Data Inicial!", MessageKind::Error, "cxDateEdit1"},
+       "A Data Final deverá ser maior que a Data Inicial!", MessageKind::Error, EcdInput::InitialDate},
       {"branch not registered", [](EcdParameters& p) { p.branchLines = {"0", "7"}; },
-       "Filial (7) não cadastrada para empresa informada!", MessageKind::Error, "MemoFilial"},
+       "Filial (7) não cadastrada para empresa informada!", MessageKind::Error, EcdInput::Branches},
       {"order number empty", [](EcdParameters& p) { p.orderNumber = ""; }, "É necessário preencher o campo Ordem!",
-       MessageKind::Error, "Edit2"},
+       MessageKind::Error, EcdInput::OrderNumber},
       {"target empty", [](EcdParameters& p) { p.targetPath = ""; },
-       "É necessário informar o Caminho onde o Arquivo será gerado!", MessageKind::Error, "EditCaminho"},
+       "É necessário informar o Caminho onde o Arquivo será gerado!", MessageKind::Error, EcdInput::Target},
       {"summarised book without nature", [this](EcdParameters&) {
          sql("UPDATE EMPRESA SET FORMA_ESCRITURACAO_SPED = 'R' WHERE CODIGO_EMPRESA = 1");
-       }, "É necessário selecionar a Natureza do Livro!", MessageKind::Error, ""},
+       }, "É necessário selecionar a Natureza do Livro!", MessageKind::Error, EcdInput::BookNatures},
       {"auxiliary ledger with a box of 1 to 10 only", [this](EcdParameters& p) {
          sql("UPDATE EMPRESA SET FORMA_ESCRITURACAO_SPED = 'Z' WHERE CODIGO_EMPRESA = 1");
          p.bookNatures[0] = true;
-       }, "É necessário selecionar a Natureza do Livro!", MessageKind::Error, ""},
+       }, "É necessário selecionar a Natureza do Livro!", MessageKind::Error, EcdInput::BookNatures},
   };
   for (const StopCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -61,7 +61,7 @@ TEST_F(EcdTest, ChecksStopTheRunWithTheirMessageAndWriteNothing) {
     EXPECT_EQ(result.outcome, EcdOutcome::Stopped);
     EXPECT_EQ(result.message.text, c.message);
     EXPECT_EQ(result.message.kind, c.kind);
-    EXPECT_EQ(result.message.focusControl, c.focus);
+    EXPECT_EQ(result.message.input, c.input);
     EXPECT_TRUE(folder.files().empty());
   }
 }
@@ -122,7 +122,7 @@ TEST_F(EcdTest, ErrorWhileWritingIsWrappedAndLeavesNoTarget) {
   EXPECT_THAT(result.error, ::testing::StartsWith("Ocorreu um erro tentar gerar o arquivo ECD. Segue abaixo o erro "
                                                   "retornado.\r"));
   EXPECT_THAT(result.error, ::testing::HasSubstr("1A"));
-  EXPECT_EQ(folder.files(), std::set<std::string>{"ECD_BKP.txt"});  // the working file as far as it got
+  EXPECT_TRUE(folder.files().empty());  // no half-written working file either
 }
 
 TEST_F(EcdTest, WorkingFileThatCannotBeCreatedIsAWrappedError) {
@@ -159,10 +159,13 @@ TEST_F(EcdTest, FailedSubstitutionKeepsTheWorkingFileWithTheNumbersToPutInByHand
   ASSERT_EQ(result.outcome, EcdOutcome::Completed) << result.error;
   EXPECT_FALSE(result.countsFilledIn);
   EXPECT_EQ(result.file, folder / "ECD_BKP.txt");
-  EXPECT_EQ(result.message.text,
-            "Erro ao Substituir totalizadores do arquivo, devido ao tamanho do mesmo. \r"
-            "Substitua manualmente as palavras \"QTD_LIN_I030\"  por 105\r, \"QTD_LIN_J900\" por 105\r"
-            ", \"QTD_LIN_I990\" por 51\r, \"QTD_LIN_9900\" por 29");
+  EXPECT_THAT(result.message.text,
+              ::testing::StartsWith("Erro ao Substituir totalizadores do arquivo, devido ao tamanho do mesmo. \r"
+                                    "Substitua manualmente as palavras \"QTD_LIN_I030\"  por 105\r, \"QTD_LIN_J900\" "
+                                    "por 105\r, \"QTD_LIN_I990\" por 51\r, \"QTD_LIN_9900\" por 29\r"));
+  // The system's reason, naming the file.
+  EXPECT_THAT(result.message.text, ::testing::HasSubstr("ECD.txt"));
+  EXPECT_THAT(result.message.text, ::testing::HasSubstr("directory"));
   EXPECT_THAT(readSpedLines(result.file), ::testing::Contains("|I990|QTD_LIN_I990|"));
   EXPECT_THAT(readSpedLines(result.file), ::testing::Contains(::testing::HasSubstr("|QTD_LIN_J900|")));
 }

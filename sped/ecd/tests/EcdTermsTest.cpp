@@ -117,5 +117,15 @@ TEST_F(EcdTermsTest, OriginalBookkeepingHasNoDocumentAndNoTermSigner) {
   EXPECT_THAT(recordsOf(records, "J932"), IsEmpty());
 }
 
+// COD_ASSIN is a three-character code of the qualification table: a signatory
+// of code 001 read from a number column is still written "001".
+TEST_F(EcdTermsTest, QualificationCodesKeepTheirThreeCharacters) {
+  sql("UPDATE APURACAO_CONTABIL SET ECF_PROCURADOR_COD_QUALIF = 1 WHERE ID_APURACAO_CONTABIL = 1");
+  const std::vector<std::string> j930 = recordsOf(spedRecords(generate(parameters())), "J930");
+  ASSERT_EQ(j930.size(), 2U);
+  EXPECT_EQ(fieldsOf(j930[0]).at(4), "001");  // the attorney
+  EXPECT_EQ(fieldsOf(j930[1]).at(4), "900");
+}
+
 }  // namespace
 }  // namespace apuracao::sped::ecd::testing

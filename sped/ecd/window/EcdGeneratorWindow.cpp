@@ -1,4 +1,4 @@
-#include "sped/ecd/window/TF_ExportacaoECD_90.h"
+#include "sped/ecd/window/EcdGeneratorWindow.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,7 +10,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/UiHost.h"
-#include "sped/ecd/EcdLayout90.h"
+#include "sped/ecd/EcdRun.h"
 #include "sped/ecd/window/BookNatureBoxes.h"
 #include "sped/ecd/window/EcdWindowStatements.h"
 #include "sped/ecd/window/GenerationProgressForm.h"
@@ -47,15 +47,16 @@ std::string startFolder(const std::string& target) {
 
 }  // namespace
 
-TF_ExportacaoECD_90::TF_ExportacaoECD_90(ui::Component& owner, std::string name, db::Connection& dataBase,
-                                         framework::TF_PesquisaGlobal5& search)
-    : framework::TF_Print_Form5(owner, std::move(name), "TF_ExportacaoECD_90"),
+EcdGeneratorWindow::EcdGeneratorWindow(ui::Component& owner, std::string name, db::Connection& dataBase,
+                                       framework::TF_PesquisaGlobal5& search, const EcdLayout& layout)
+    : framework::TF_Print_Form5(owner, std::move(name), std::string(layout.windowClass)),
       Q_Empresa(dataBase),
       Q_filial(dataBase),
       dataBase_(dataBase),
       search_(search),
+      layout_(layout),
       progress_(create<GenerationProgressForm>("F_MensagemGeracao")) {
-  setCaption("Escrituração Contábil Digital Versão 9.0 - Nova Versão");
+  setCaption(std::string(layout.caption));
   B_Visualiza.setCaption("&Gerar Arquivo");
   B_Imprime.setVisible(false);
 
@@ -106,17 +107,17 @@ TF_ExportacaoECD_90::TF_ExportacaoECD_90(ui::Component& owner, std::string name,
   SpeedButton2.onClick = [this](ui::Component&) { SpeedButton2Click(); };
 }
 
-std::array<ui::CheckBox*, 12> TF_ExportacaoECD_90::bookNatureBoxes() {
+std::array<ui::CheckBox*, 12> EcdGeneratorWindow::bookNatureBoxes() {
   return {&CheckBox1, &CheckBox2, &CheckBox3, &CheckBox4,  &CheckBox5,  &CheckBox6,
           &CheckBox7, &CheckBox8, &CheckBox9, &CheckBox10, &CheckBox11, &CheckBox12};
 }
 
-std::int64_t TF_ExportacaoECD_90::chosenCompany() const {
+std::int64_t EcdGeneratorWindow::chosenCompany() const {
   const db::Value& key = DBLookupComboBox1.keyValue();
   return key.isNull() ? 0 : key.asInt();
 }
 
-void TF_ExportacaoECD_90::FormCreate() {
+void EcdGeneratorWindow::FormCreate() {
   framework::TF_Print_Form5::FormCreate();
   Q_Empresa.close();
   Q_Empresa.open();
@@ -127,7 +128,9 @@ void TF_ExportacaoECD_90::FormCreate() {
   loadedCompany_ = 0;
 }
 
-void TF_ExportacaoECD_90::fillFromAssessment(const EcdAssessmentData& data) {
+void EcdGeneratorWindow::fillFromAssessment(const EcdAssessmentData& data) {
+  // Every layout's run reads the assessment (its consolidation, late entries,
+  // terms), so its key goes over whatever else the layout receives.
   vIdApuracaoContabil = data.idApuracaoContabil;
   listScreenCompany = data.company;
   DBLookupComboBox1.setKeyValue(db::Value(data.company));
@@ -135,9 +138,15 @@ void TF_ExportacaoECD_90::fillFromAssessment(const EcdAssessmentData& data) {
   cxDateEdit2.setDate(data.finalDate);
   EditCaminho.setText(data.targetPath);
   for (ui::Control* locked : std::initializer_list<ui::Control*>{&EditCaminho, &SpeedButton2, &cxDateEdit1,
-                                                                  &cxDateEdit2, &rdgFinalidade})
+                                                                  &cxDateEdit2})
     locked->setEnabled(false);
+  if (layout_.handOver == EcdHandOver::Basic) return;
+  if (layout_.handOver == EcdHandOver::WithPurpose) {
+    rdgFinalidade.setItemIndex(data.purposeIndex != 0 ? 1 : 0);
+    return;
+  }
   rdgFinalidade.setItemIndex(data.purposeIndex);
+  rdgFinalidade.setEnabled(false);
   CB_IndicadorTipoECD.setItemIndex(data.scpIndicatorIndex);
   CB_IndicadorTipoECD.setEnabled(false);
   setGreyed(CB_IndicadorTipoECD, true);
@@ -150,7 +159,7 @@ void TF_ExportacaoECD_90::fillFromAssessment(const EcdAssessmentData& data) {
   filledFromAssessment_ = true;
 }
 
-void TF_ExportacaoECD_90::FormShow() {
+void EcdGeneratorWindow::FormShow() {
   framework::TF_Print_Form5::FormShow();
   if (listScreenCompany) DBLookupComboBox1.setKeyValue(db::Value(*listScreenCompany));
   DBLookupComboBox1CloseUp();
@@ -161,22 +170,22 @@ void TF_ExportacaoECD_90::FormShow() {
   setGreyed(EdCodigoSCP, true);
 }
 
-void TF_ExportacaoECD_90::enableBoxesByBookType() {
+void EcdGeneratorWindow::enableBoxesByBookType() {
   const int row = DBLookupComboBox1.itemIndex();
   if (row < 0) return;
   const db::Field& bookType = Q_Empresa.fieldByName("FORMA_ESCRITURACAO_SPED");
   applyBookType(Q_Empresa.valueAt(static_cast<std::size_t>(row), bookType).asText(), bookNatureBoxes());
 }
 
-void TF_ExportacaoECD_90::DBLookupComboBox1CloseUp() {
+void EcdGeneratorWindow::DBLookupComboBox1CloseUp() {
   enableBoxesByBookType();
   const std::int64_t company = chosenCompany();
   if (company != loadedCompany_) reloadBranches(company);
 }
 
-void TF_ExportacaoECD_90::DBLookupComboBox1KeyUp() { enableBoxesByBookType(); }
+void EcdGeneratorWindow::DBLookupComboBox1KeyUp() { enableBoxesByBookType(); }
 
-void TF_ExportacaoECD_90::reloadBranches(std::int64_t company) {
+void EcdGeneratorWindow::reloadBranches(std::int64_t company) {
   Q_filial.close();
   Q_filial.setParam("empresa", company);
   Q_filial.open();
@@ -200,7 +209,7 @@ void TF_ExportacaoECD_90::reloadBranches(std::int64_t company) {
   loadedCompany_ = company;
 }
 
-void TF_ExportacaoECD_90::b_filialClick() {
+void EcdGeneratorWindow::b_filialClick() {
   const db::Value chosen =
       search_.Open(branchSearchSql(chosenCompany()), 1, 1, 1, framework::pgWordSearch, "Código");
   if (chosen.isNull()) return;
@@ -210,24 +219,24 @@ void TF_ExportacaoECD_90::b_filialClick() {
   MemoFilial.setLines(lines);
 }
 
-void TF_ExportacaoECD_90::MemoFilialKeyDown(ui::Key& key, ui::Shift /*shift*/) {
+void EcdGeneratorWindow::MemoFilialKeyDown(ui::Key& key, ui::Shift /*shift*/) {
   if (key == ui::Key::F3) b_filialClick();
 }
 
-void TF_ExportacaoECD_90::CheckBox11Click() {
+void EcdGeneratorWindow::CheckBox11Click() {
   if (CheckBox11.checked()) CheckBox12.setChecked(false);
 }
 
-void TF_ExportacaoECD_90::CheckBox12Click() {
+void EcdGeneratorWindow::CheckBox12Click() {
   if (CheckBox12.checked()) CheckBox11.setChecked(false);
 }
 
-void TF_ExportacaoECD_90::rdgFinalidadeClick() {
+void EcdGeneratorWindow::rdgFinalidadeClick() {
   edtHash.setText({});
   edtHash.setEnabled(rdgFinalidade.itemIndex() == 1);
 }
 
-void TF_ExportacaoECD_90::CB_IndicadorTipoECDCloseUp() {
+void EcdGeneratorWindow::CB_IndicadorTipoECDCloseUp() {
   const int item = CB_IndicadorTipoECD.itemIndex();
   if (item == 1 || item == 2) {
     EdCodigoSCP.setEnabled(true);
@@ -239,7 +248,7 @@ void TF_ExportacaoECD_90::CB_IndicadorTipoECDCloseUp() {
   }
 }
 
-void TF_ExportacaoECD_90::SpeedButton2Click() {
+void EcdGeneratorWindow::SpeedButton2Click() {
   SelecionaPasta.setInitialDir(startFolder(EditCaminho.text()));
   if (!SelecionaPasta.execute()) return;
   // The target is a file: the chosen folder keeps the file name already typed.
@@ -248,7 +257,7 @@ void TF_ExportacaoECD_90::SpeedButton2Click() {
   EditCaminho.setText((std::filesystem::path(SelecionaPasta.fileName()) / fileName).string());
 }
 
-EcdParameters TF_ExportacaoECD_90::runParameters() {
+EcdParameters EcdGeneratorWindow::runParameters() {
   EcdParameters parameters;
   parameters.company = chosenCompany();
   parameters.branchLines = MemoFilial.lines();
@@ -262,7 +271,7 @@ EcdParameters TF_ExportacaoECD_90::runParameters() {
   return parameters;
 }
 
-void TF_ExportacaoECD_90::B_VisualizaClick(ui::Component& sender) {
+void EcdGeneratorWindow::B_VisualizaClick(ui::Component& sender) {
   framework::TF_Print_Form5::B_VisualizaClick(sender);
   EcdParameters parameters = runParameters();
   parameters.progress.report = [this](std::string_view record, std::int64_t lines) { reportProgress(record, lines); };
@@ -271,7 +280,7 @@ void TF_ExportacaoECD_90::B_VisualizaClick(ui::Component& sender) {
   EcdResult result;
   try {
     const ui::HourglassCursor hourglass(host());
-    result = generateEcd90(dataBase_, parameters);
+    result = runEcd(dataBase_, parameters, layout_);
   } catch (...) {
     endProgress();
     throw;
@@ -286,20 +295,32 @@ void TF_ExportacaoECD_90::B_VisualizaClick(ui::Component& sender) {
       throw std::runtime_error(result.error);
     case EcdOutcome::Completed:
       showRunMessage(result.message);
-      if (callbacks.GravaArquivoECD) callbacks.GravaArquivoECD(result.file);
+      // A file still holding its placeholders is not the book: it is not stored.
+      if (result.countsFilledIn && callbacks.GravaArquivoECD) callbacks.GravaArquivoECD(result.file);
       return;
   }
 }
 
-void TF_ExportacaoECD_90::showRunMessage(const EcdMessage& message) {
+void EcdGeneratorWindow::showRunMessage(const EcdMessage& message) {
   application().messageBox(framework::translatedText(*this, message.text), {}, iconOf(message.kind),
                            ui::MessageButtons::Ok);
-  if (message.focusControl.empty()) return;
-  if (auto* control = find<ui::Control>(message.focusControl); control != nullptr && control->canFocus())
-    control->setFocus();
+  if (ui::Control* control = controlOf(message.input); control != nullptr && control->canFocus()) control->setFocus();
 }
 
-void TF_ExportacaoECD_90::reportProgress(std::string_view recordCode, std::int64_t linesSoFar) {
+ui::Control* EcdGeneratorWindow::controlOf(EcdInput input) {
+  switch (input) {
+    case EcdInput::None: return nullptr;
+    case EcdInput::Branches: return &MemoFilial;
+    case EcdInput::InitialDate: return &cxDateEdit1;
+    case EcdInput::FinalDate: return &cxDateEdit2;
+    case EcdInput::OrderNumber: return &Edit2;
+    case EcdInput::BookNatures: return nullptr;
+    case EcdInput::Target: return &EditCaminho;
+  }
+  return nullptr;
+}
+
+void EcdGeneratorWindow::reportProgress(std::string_view recordCode, std::int64_t linesSoFar) {
   if (!progressShown_) {
     progressShown_ = true;
     mostraMensagem(true, kFileType);
@@ -308,14 +329,14 @@ void TF_ExportacaoECD_90::reportProgress(std::string_view recordCode, std::int64
 }
 
 // The progress window goes away on every path, before any message shows.
-void TF_ExportacaoECD_90::endProgress() {
+void EcdGeneratorWindow::endProgress() {
   if (!progressShown_) return;
   progressShown_ = false;
   mostraMensagem(false, kFileType);
   activate();
 }
 
-void TF_ExportacaoECD_90::mostraMensagem(bool ativa, const std::string& tipoArquivo) {
+void EcdGeneratorWindow::mostraMensagem(bool ativa, const std::string& tipoArquivo) {
   if (callbacks.mostraMensagem) {
     callbacks.mostraMensagem(ativa, tipoArquivo);
   } else if (ativa) {
@@ -323,6 +344,14 @@ void TF_ExportacaoECD_90::mostraMensagem(bool ativa, const std::string& tipoArqu
   } else {
     progress_.finish();
   }
+}
+
+EcdGeneratorWindow* createEcdGeneratorWindow(ui::Component& owner, std::string_view version,
+                                             db::Connection& dataBase, framework::TF_PesquisaGlobal5& search) {
+  const EcdLayout* layout = findEcdLayout(version);
+  if (layout == nullptr) return nullptr;
+  // The component name the module's windows carry: the class name without its "T".
+  return &owner.create<EcdGeneratorWindow>(std::string(layout->windowClass.substr(1)), dataBase, search, *layout);
 }
 
 }  // namespace apuracao::sped::ecd

@@ -1,4 +1,4 @@
-#include "sped/ecd/EcdLayout90.h"
+#include "sped/ecd/EcdBlocks.h"
 
 #include "sped/Block9.h"
 #include "sped/ecd/AccountPrePass.h"
@@ -13,7 +13,7 @@
 #include "sped/ecd/ConsolidationRecords.h"
 #include "sped/ecd/CostCentreRecords.h"
 #include "sped/ecd/DailyBalanceRecords.h"
-#include "sped/ecd/EcdRecordList.h"
+#include "sped/ecd/EcdContext.h"
 #include "sped/ecd/EntryRecords.h"
 #include "sped/ecd/HistoryRecords.h"
 #include "sped/ecd/MonthlyBalanceRecords.h"
@@ -27,7 +27,8 @@ namespace {
 constexpr std::string_view kI990Placeholder = "QTD_LIN_I990";
 }  // namespace
 
-EcdPlaceholderLines EcdLayout90::writeBlocks(const EcdContext& context) {
+EcdPlaceholderLines writeEcdBlocks(const EcdContext& context) {
+  const EcdLayout& layout = context.layout;
   SpedWriter& writer = context.writer;
   EcdPlaceholderLines lines;
 
@@ -38,7 +39,7 @@ EcdPlaceholderLines EcdLayout90::writeBlocks(const EcdContext& context) {
   write0990(context);
 
   writeI001(context);
-  writeI010(context, "9.00");
+  writeI010(context);
   writeI012(context);
   writeI030(context);
   lines.i030 = writer.firstLineOf("I030").value_or(0);
@@ -59,13 +60,13 @@ EcdPlaceholderLines EcdLayout90::writeBlocks(const EcdContext& context) {
 
   writeJ001(context);
   writeJ005(context, selection.periodAggregate());
-  writeJ801(context);
+  if (layout.has("J801")) writeJ801(context);
   lines.j900 = writeJ900(context);
   writeJ930(context);
-  writeJ932(context);
+  if (layout.has("J932")) writeJ932(context);
   writeJ990(context);
 
-  if (consolidated) {
+  if (consolidated && layout.has("K001")) {
     context.progress("K001");
     writeK001(context);
     writeK030(context, selection);
@@ -74,13 +75,8 @@ EcdPlaceholderLines EcdLayout90::writeBlocks(const EcdContext& context) {
   }
 
   context.progress("9001");
-  lines.lines9900 = writeBlock9(writer, kEcdRecordList).lines9900;
+  lines.lines9900 = writeBlock9(writer, layout.recordList).lines9900;
   return lines;
-}
-
-EcdResult generateEcd90(db::Connection& connection, const EcdParameters& parameters) {
-  EcdLayout90 layout;
-  return runEcd(connection, parameters, layout);
 }
 
 }  // namespace apuracao::sped::ecd
