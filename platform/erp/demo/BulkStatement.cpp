@@ -11,9 +11,11 @@ namespace apuracao::erp {
 std::string centsText(std::int64_t cents) {
   const bool negative = cents < 0;
   const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(cents) : static_cast<std::uint64_t>(cents);
-  std::string fraction = std::to_string(magnitude % 100);
-  if (fraction.size() < 2) fraction.insert(0, "0");
-  return (negative ? "-" : "") + std::to_string(magnitude / 100) + "." + fraction;
+  const std::uint64_t fraction = magnitude % 100;
+  // Appended piece by piece: g++ 12 at -O3 reports a false -Wrestrict inside "text" + std::string.
+  std::string text(negative ? "-" : "");
+  text.append(std::to_string(magnitude / 100)).append(fraction < 10 ? ".0" : ".").append(std::to_string(fraction));
+  return text;
 }
 
 BulkStatement::BulkStatement(db::Connection& connection, std::string_view sql) : connection_(connection) {
