@@ -121,6 +121,12 @@ void Connection::rollback() {
   if (inTransaction()) execute("ROLLBACK");
 }
 
+std::string Connection::databaseFile() const {
+  if (handle_ == nullptr) return {};
+  const char* file = sqlite3_db_filename(handle_, "main");
+  return file == nullptr ? std::string() : std::string(file);
+}
+
 bool Connection::inTransaction() const { return handle_ != nullptr && sqlite3_get_autocommit(handle_) == 0; }
 
 void Connection::registerProcedure(std::string qualifiedName, Procedure procedure) {

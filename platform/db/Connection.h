@@ -49,6 +49,8 @@ class Connection {
   [[nodiscard]] bool isOpen() const { return handle_ != nullptr; }
   [[nodiscard]] bool ownsHandle() const { return owns_; }
   [[nodiscard]] sqlite3* handle() const { return handle_; }
+  // The file the main database lives in; empty for an in-memory database.
+  [[nodiscard]] std::string databaseFile() const;
   void close();
 
   // Runs a script of one or more statements without parameters.
