@@ -55,7 +55,8 @@ TEST_F(StaleWorkingFiles, TheFilesOfDeadRunsGoAndEverythingElseStays) {
                                   "erp.db.building-" + alive + "-wal"})
     touch(name);
   // Names of no run of this target.
-  for (const std::string& name : {"outro.db.building-" + dead, "erp.db.building-" + dead + ".bak", std::string("erp.db.building-x")})
+  for (const std::string& name :
+       {"outro.db.building-" + dead, "erp.db.building-" + dead + ".bak", std::string("erp.db.building-x")})
     touch(name);
 
   createDatabaseFile(path("erp.db"));
