@@ -1,4 +1,5 @@
-// The UiHost the module falls back on when its host program installed none:
+// The UiHost the module falls back on when it has no windows (no QApplication
+// in the process and no display to start one on, platform/qt/PluginWindows.h):
 // no windows, message boxes written to stderr and answered with their safe
 // default (OK, Cancel, No), modal forms closed at once with Cancel, dialogs
 // cancelled, nothing printed. The clipboard is kept in memory.

@@ -3,6 +3,10 @@
 #include <cerrno>
 #include <system_error>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace apuracao::sped {
 
 void throwFileError(int error, const std::filesystem::path& path) {
@@ -10,25 +14,52 @@ void throwFileError(int error, const std::filesystem::path& path) {
 }
 
 OutputFile::OutputFile(std::filesystem::path path) : path_(std::move(path)) {
-  errno = 0;
-  file_.reset(std::fopen(path_.c_str(), "wb"));
-  if (!file_) throwFileError(errno, path_);
+  fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd_ < 0) throwFileError(errno, path_);
+  if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    ::close(fd_);
+    fd_ = -1;
+    throwFileError(error, path_);
+  }
+}
+
+OutputFile::~OutputFile() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
 void OutputFile::write(std::string_view bytes) {
-  if (!file_) throwFileError(EBADF, path_);
-  errno = 0;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) != bytes.size()) throwFileError(errno, path_);
+  if (fd_ < 0) throwFileError(EBADF, path_);
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      throwFileError(errno, path_);
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
 }
 
 void OutputFile::close() {
-  if (!file_) return;
-  errno = 0;
-  const bool flushed = std::fflush(file_.get()) == 0;
-  const int flushError = errno;
-  const bool closed = std::fclose(file_.release()) == 0;
-  if (!flushed) throwFileError(flushError, path_);
-  if (!closed) throwFileError(errno, path_);
+  if (fd_ < 0) return;
+  const bool synced = ::fsync(fd_) == 0;
+  const int syncError = errno;
+  const bool closed = ::close(fd_) == 0;
+  const int closeError = errno;
+  fd_ = -1;
+  if (!synced) throwFileError(syncError, path_);
+  if (!closed) throwFileError(closeError, path_);
+}
+
+void syncFolder(const std::filesystem::path& folder) {
+  const std::filesystem::path name = folder.empty() ? std::filesystem::path(".") : folder;
+  const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) throwFileError(errno, name);
+  const bool synced = ::fsync(fd) == 0;
+  const int error = errno;
+  ::close(fd);
+  // Some file systems cannot sync a folder; the rename itself has happened.
+  if (!synced && error != EINVAL && error != ENOTSUP) throwFileError(error, name);
 }
 
 }  // namespace apuracao::sped

@@ -1,13 +1,15 @@
-// A file created (or truncated) for writing, closed on every path.
+// A new file of a SPED run, written from start to end and closed on every path.
 //
-// Writes go straight to the C library's stream; the line writer above it does
-// the buffering. Failures carry the path and the operating system's message,
-// which the generators show under their own error caption.
+// The file is created exclusively: an existing file, a symbolic link or a
+// device under the name is an error, never something to write through or
+// truncate. While open it holds an exclusive advisory lock, which tells a
+// later run that the file belongs to a live run (StaleRunFiles.h). close()
+// pushes the bytes to the disk (fsync) before it reports success, so a file
+// renamed into place afterwards is whole even if the machine stops.
+// Failures carry the path and the operating system's message.
 #pragma once
 
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <string_view>
 
 #include "sped/ByteSink.h"
@@ -17,7 +19,7 @@ namespace apuracao::sped {
 class OutputFile final : public ByteSink {
  public:
   explicit OutputFile(std::filesystem::path path);
-  ~OutputFile() override = default;  // closes without reporting when close() was not called
+  ~OutputFile() override;  // closes without reporting when close() was not called
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
@@ -27,14 +29,14 @@ class OutputFile final : public ByteSink {
   [[nodiscard]] const std::filesystem::path& path() const { return path_; }
 
  private:
-  struct Closer {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-  };
   std::filesystem::path path_;
-  std::unique_ptr<std::FILE, Closer> file_;
+  int fd_ = -1;
 };
 
 // Throws std::system_error for errno with the path in front of the system's message.
 [[noreturn]] void throwFileError(int error, const std::filesystem::path& path);
+
+// Pushes a folder's entries (a rename just made in it) to the disk.
+void syncFolder(const std::filesystem::path& folder);
 
 }  // namespace apuracao::sped

@@ -5,9 +5,11 @@
 #include <string>
 #include <system_error>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "sped/OutputFile.h"
+#include "sped/SpedFileNames.h"
 
 namespace apuracao::sped {
 
@@ -16,22 +18,31 @@ std::unique_ptr<ByteSink> OutputFiles::create(const std::filesystem::path& path)
 }
 
 // No copying fallback: a copy over the target truncates it first, and a copy
-// that then fails would lose the old file.
+// that then fails would lose the old file. The new file takes the old one's
+// permissions (and owner, where the system lets us), so replacing a file does
+// not open it to others or take it from them.
 void OutputFiles::replace(const std::filesystem::path& from, const std::filesystem::path& to) const {
-  errno = 0;
+  struct stat old {};
+  if (::stat(to.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+    ::chmod(from.c_str(), old.st_mode & 07777);
+    if (::chown(from.c_str(), old.st_uid, old.st_gid) != 0) {
+      // Only the owner's group or root may give a file away: the new file stays ours.
+    }
+  }
   if (std::rename(from.c_str(), to.c_str()) != 0)
     throw std::system_error(errno == 0 ? EIO : errno, std::generic_category(),
                             from.string() + " -> " + to.string());
+  syncFolder(to.parent_path());
 }
 
 void replaceWithContent(const OutputFiles& files, const std::filesystem::path& target, std::string_view bytes) {
-  std::filesystem::path working = target;
-  working += "." + std::to_string(::getpid()) + ".tmp";
+  const SpedFileNames names(target);
+  const std::filesystem::path& working = names.working();
   try {
     std::unique_ptr<ByteSink> out = files.create(working);
     out->write(bytes);
     out->close();
-    files.replace(working, target);
+    files.replace(working, names.target());
   } catch (...) {
     std::error_code ignored;
     std::filesystem::remove(working, ignored);

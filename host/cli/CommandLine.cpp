@@ -29,6 +29,9 @@ int runCommandLine(std::span<const std::string> arguments, Output output) {
     app.parse(reversed);
   } catch (const CLI::ParseError& error) {
     return app.exit(error, output.out, output.err);
+  } catch (const Interrupted& stopped) {
+    output.err << "apuracao: interrupted; nothing was written\n";
+    return 128 + stopped.signal;
   } catch (const std::exception& error) {
     output.err << "apuracao: " << error.what() << '\n';
     return 1;

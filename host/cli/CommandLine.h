@@ -28,6 +28,11 @@ void addListCommand(CLI::App& app, Output output);
 void addEcdCommand(CLI::App& app, Output output);
 void addExportCommand(CLI::App& app, Output output);
 
+// A command stopped by a signal: the process ends with 128 + the signal.
+struct Interrupted {
+  int signal = 0;
+};
+
 // Ends a command with the system's message; its lines (separated by CR in the
 // system's texts) become a terminal's lines.
 [[noreturn]] void refuse(std::string message);

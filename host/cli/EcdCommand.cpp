@@ -26,6 +26,7 @@
 #include "assessment/GeneratedFileStore.h"
 #include "assessment/SpedGenerationRules.h"
 #include "host/cli/CommandLine.h"
+#include "host/cli/StopOnSignal.h"
 #include "platform/db/Query.h"
 #include "platform/db/Text.h"
 #include "platform/erp/ErpDatabase.h"
@@ -101,6 +102,9 @@ void generate(const EcdOptions& options, Output output) {
     throw std::runtime_error("the ECD layout of assessment " + std::to_string(options.assessment) + " is \"" +
                              assessment.layoutVersion + "\", for which the module has no generator");
 
+  for (const std::string& branch : options.branches)
+    if (db::trimmed(branch).empty()) refuse("--branches names an empty branch code");
+
   sped::ecd::EcdParameters parameters;
   parameters.company = assessment.company;
   parameters.branchLines =
@@ -112,6 +116,9 @@ void generate(const EcdOptions& options, Output output) {
   parameters.targetPath = target;
   parameters.assessmentId = options.assessment;
 
+  // Ctrl-C stops the run at its next record group, which removes its files.
+  const StopOnSignal signals;
+  parameters.progress.processMessages = [&signals] { signals.throwIfStopped(); };
   // Progress only for a person watching: stderr of this process, on a terminal.
   const bool showProgress = &output.err == &std::cerr && ::isatty(STDERR_FILENO) == 1;
   if (showProgress)
@@ -121,6 +128,7 @@ void generate(const EcdOptions& options, Output output) {
   const sped::ecd::EcdResult result = sped::ecd::runEcd(connection, parameters, *layout);
   if (showProgress) output.err << '\n';
 
+  if (signals.received() != 0) throw Interrupted{signals.received()};
   switch (result.outcome) {
     case sped::ecd::EcdOutcome::Stopped: refuse(withOption(result.message));
     case sped::ecd::EcdOutcome::Failed: refuse(result.error);

@@ -27,7 +27,6 @@ ModuleLibrary::ModuleLibrary(const std::string& path) : library_(dlopen(path.c_s
     dbSync_ = resolve<DBSyncFunction>(library_, "DBSync", path);
     open_ = resolve<Ex_F_ApuracaoContabilFunction>(library_, "Ex_F_ApuracaoContabil", path);
     libExit_ = resolve<LibExitFunction>(library_, "LibExit", path);
-    setUiHost_ = resolve<SetUiHostFunction>(library_, "apuracao_set_ui_host", path);
   } catch (...) {
     dlclose(library_);
     throw;

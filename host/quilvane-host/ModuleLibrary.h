@@ -1,6 +1,6 @@
-// libapuracao.so loaded with dlopen, its exports resolved by name; unloaded
-// (dlclose) when the object goes. The calling order is the caller's:
-// setUiHost, dbSync, open any number of times, libExit, then destruction.
+// libapuracao.so loaded with dlopen, its C exports resolved by name; unloaded
+// (dlclose) when the object goes. The calling order is the caller's: dbSync,
+// open any number of times, libExit, then destruction.
 #pragma once
 
 #include <string>
@@ -17,7 +17,6 @@ class ModuleLibrary {
   ModuleLibrary(const ModuleLibrary&) = delete;
   ModuleLibrary& operator=(const ModuleLibrary&) = delete;
 
-  void setUiHost(ui::UiHost* host) const { setUiHost_(host); }
   void dbSync(sqlite3* handle) const { dbSync_(0, handle, 0); }
   void open(bool modal) const { open_(0, modal ? 1 : 0); }
   void libExit() const { libExit_(); }
@@ -27,7 +26,6 @@ class ModuleLibrary {
   DBSyncFunction dbSync_ = nullptr;
   Ex_F_ApuracaoContabilFunction open_ = nullptr;
   LibExitFunction libExit_ = nullptr;
-  SetUiHostFunction setUiHost_ = nullptr;
 };
 
 // ../lib/libapuracao.so beside the running executable's folder.

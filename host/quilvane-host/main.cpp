@@ -1,22 +1,21 @@
 // quilvane-host: stands where the ERP host stands. Opens (or creates, with the
-// demo company) the ERP database, writes the session rows, loads
-// libapuracao.so, installs the Qt window host in it, calls DBSync,
-// Ex_F_ApuracaoContabil and LibExit, and unloads it.
+// demo company) the ERP database, writes the session rows, starts the
+// QApplication, loads libapuracao.so and calls DBSync, Ex_F_ApuracaoContabil
+// and LibExit, then unloads it. It hands the module the database handle
+// only: the module brings its own windows (and their look) and shows them in
+// this program's QApplication.
 //
 // Modal (the default): the list window runs its own loop and the program ends
 // when it closes. --modeless: the window opens modelessly and the program runs
-// Qt's event loop until no window of the module is visible.
+// Qt's event loop until no window is visible.
 #include <QApplication>
-#include <QWidget>
 
-#include <algorithm>
 #include <iostream>
 
 #include "host/quilvane-host/ErpSession.h"
 #include "host/quilvane-host/HostOptions.h"
 #include "host/quilvane-host/ModuleLibrary.h"
-#include "platform/qt/BusinessStyle.h"
-#include "platform/qt/QtHost.h"
+#include "host/quilvane-host/WindowLoop.h"
 
 namespace {
 
@@ -26,22 +25,11 @@ int run(const apuracao::host::HostOptions& options) {
       {.database = options.database, .user = options.user, .company = options.company, .language = options.language},
       [](const std::string& what) { std::cerr << what << '\n'; });
 
-  // The window host outlives the module: unloading it destroys the module's windows.
-  qt::QtHost windows;
-  windows.setLanguage(options.language);
-  windows.setQuitWhenNoWindows(options.modeless);
-  {
-    const host::ModuleLibrary module(host::moduleBesideExecutable());
-    module.setUiHost(&windows);
-    module.dbSync(session.handle());
-    module.open(!options.modeless);
-    if (options.modeless) {
-      const auto widgets = QApplication::topLevelWidgets();
-      if (std::ranges::any_of(widgets, [](const QWidget* w) { return w->isVisible(); })) QApplication::exec();
-    }
-    module.libExit();
-    module.setUiHost(nullptr);
-  }
+  const host::ModuleLibrary module(host::moduleBesideExecutable());
+  module.dbSync(session.handle());
+  module.open(!options.modeless);
+  if (options.modeless) host::runWhileAWindowIsVisible();
+  module.libExit();
   return 0;
 }
 
@@ -52,7 +40,6 @@ int main(int argc, char** argv) {
   if (const int* exitCode = std::get_if<int>(&parsed)) return *exitCode;
   QApplication application(argc, argv);
   QApplication::setApplicationDisplayName(QStringLiteral("Quilvane"));
-  apuracao::qt::applyBusinessStyle(application);
   try {
     return run(std::get<apuracao::host::HostOptions>(parsed));
   } catch (const std::exception& e) {

@@ -1,54 +1,27 @@
-// The plug-in as the host uses it: libapuracao.so loaded with dlopen, its
+// The plug-in as the host uses it: libapuracao.so loaded with dlopen, its C
 // exports looked up by name and called in the required order on a real
 // database file; nothing of the module stays on the host's handle once it is
-// unloaded.
+// unloaded. This host has no Qt and no display: the module writes what it
+// would show to stderr (its console fallback), where the test reads it.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "module/Exports.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/erp/ErpDatabase.h"
-#include "platform/ui/Buttons.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/UiHost.h"
 
 namespace {
 
-// What a host program installs: records what the module shows and closes
-// every modal window at once.
-class RecordingHost : public apuracao::ui::UiHost {
- public:
-  apuracao::ui::ModalResult showModal(apuracao::ui::Form& form) override {
-    modal.push_back(form.className());
-    // A renderer in the host program tells the module's controls apart by their types.
-    for (apuracao::ui::Component* c : form.components())
-      if (dynamic_cast<apuracao::ui::ToolButton*>(c) != nullptr) toolButtons.push_back(c->name());
-    form.setModalResult(apuracao::ui::ModalResult::Cancel);
-    form.modalStep();
-    return form.modalResult();
-  }
-  void show(apuracao::ui::Form& form) override { shown.push_back(form.className()); }
-  apuracao::ui::ModalResult messageBox(const apuracao::ui::MessageRequest& request) override {
-    messages.push_back(request.text);
-    return apuracao::ui::ModalResult::Ok;
-  }
-  std::optional<std::string> fileDialog(const apuracao::ui::FileDialogRequest&) override { return std::nullopt; }
-  void setClipboardText(const std::string& text) override { clipboard = text; }
-  std::string clipboardText() override { return clipboard; }
-  void beginBusy() override {}
-  void endBusy() override {}
-  void processPendingMessages() override {}
-  bool printReport(const apuracao::ui::Report&) override { return false; }
-
-  std::vector<std::string> modal, shown, messages, toolButtons;
-  std::string clipboard;
-};
+// No display for the module to open windows on, whatever the test's environment has.
+void withoutDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) ::unsetenv(name);
+}
 
 template <class F>
 F symbol(void* library, const char* name) {
@@ -80,18 +53,16 @@ TEST(PluginHost, LoadsSynchronisesOpensAndUnloadsLeavingTheHandleClean) {
   }
   ASSERT_FALSE(hasFunction(handle, "SELECT SYSDATE()"));
 
+  withoutDisplay();
   void* library = dlopen(APURACAO_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(library, nullptr) << dlerror();
   auto dbSync = symbol<DBSyncFunction>(library, "DBSync");
   auto open = symbol<Ex_F_ApuracaoContabilFunction>(library, "Ex_F_ApuracaoContabil");
   auto libExit = symbol<LibExitFunction>(library, "LibExit");
-  auto setHost = symbol<SetUiHostFunction>(library, "apuracao_set_ui_host");
-  ASSERT_TRUE(dbSync && open && libExit && setHost);
+  ASSERT_TRUE(dbSync && open && libExit);
   // The module's own code stays inside: a C++ symbol of the linked libraries is not exported.
   EXPECT_EQ(dlsym(library, "_ZN8apuracao2db10Connection5closeEv"), nullptr);
 
-  RecordingHost host;
-  setHost(&host);
   dbSync(0, handle, 0);
   EXPECT_TRUE(hasFunction(handle, "SELECT SYSDATE()"));
   {
@@ -100,14 +71,12 @@ TEST(PluginHost, LoadsSynchronisesOpensAndUnloadsLeavingTheHandleClean) {
     EXPECT_EQ(rows.scalar().asInt(), 0);
   }
 
+  ::testing::internal::CaptureStderr();
   open(0, 1);  // modal: the server's clock is this machine's
   open(0, 0);  // modeless
-  EXPECT_EQ(host.modal, std::vector<std::string>{"TF_ApuracaoContabil"});
-  EXPECT_EQ(host.toolButtons, (std::vector<std::string>{"B_Novo", "B_Altera", "B_Exclui", "B_Localiza",
-                                                        "B_Pesquisa_Principal", "B_Filtro", "B_Print", "B_Sair"}))
-      << "the assessment list window, seen by the host through the toolkit's types";
-  EXPECT_EQ(host.shown, std::vector<std::string>{"TF_ApuracaoContabil"});
-  EXPECT_TRUE(host.messages.empty());
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "[apuracao] no window system: Apuração Contábil closed unseen\n"
+            "[apuracao] window opened: Apuração Contábil\n");
 
   libExit();
   EXPECT_FALSE(hasFunction(handle, "SELECT SYSDATE()"));  // no code of the module left on the handle
@@ -119,6 +88,26 @@ TEST(PluginHost, LoadsSynchronisesOpensAndUnloadsLeavingTheHandleClean) {
   sqlite3_finalize(statement);
   EXPECT_EQ(sqlite3_close(handle), SQLITE_OK);  // the module left no statement open
   std::filesystem::remove_all(folder);
+}
+
+// A failure never leaves an export: the caller may not be C++. It reaches the
+// user as the module's message, here on stderr.
+TEST(PluginHost, FailuresAreShownToTheUserNotThrownAtTheHost) {
+  withoutDisplay();
+  void* library = dlopen(APURACAO_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(library, nullptr) << dlerror();
+  auto dbSync = symbol<DBSyncFunction>(library, "DBSync");
+  auto open = symbol<Ex_F_ApuracaoContabilFunction>(library, "Ex_F_ApuracaoContabil");
+  auto libExit = symbol<LibExitFunction>(library, "LibExit");
+
+  ::testing::internal::CaptureStderr();
+  dbSync(0, nullptr, 0);
+  libExit();
+  open(0, 1);  // after LibExit
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("DBSync: no database handle"), std::string::npos) << said;
+  EXPECT_NE(said.find("The module was shut down (LibExit)"), std::string::npos) << said;
+  EXPECT_EQ(dlclose(library), 0);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/db/Value.h"
@@ -41,7 +42,13 @@ class Connection {
   // Opens (creating when absent) a database file: WAL journal, foreign keys, busy timeout.
   static Connection open(const std::string& path);
   // Opens an existing database file; a missing file is an error, not a new empty database.
+  // What is no database file (a directory, an empty file, another kind of file) is refused,
+  // naming it, before anything is written to it.
   static Connection openExisting(const std::string& path);
+  // Opens an existing database file only to read it, changing nothing in it or beside it:
+  // no journal mode is set, and a WAL file that no one has open is read as it stands,
+  // without creating its -wal and -shm companions. Refuses what openExisting refuses.
+  static Connection openReadOnly(const std::string& path);
   static Connection openMemory();
   // Borrows a handle the caller keeps owning; foreign keys and busy timeout are set on it.
   static Connection attach(sqlite3* handle);
@@ -49,6 +56,8 @@ class Connection {
   [[nodiscard]] bool isOpen() const { return handle_ != nullptr; }
   [[nodiscard]] bool ownsHandle() const { return owns_; }
   [[nodiscard]] sqlite3* handle() const { return handle_; }
+  // The file the main database lives in; empty for an in-memory database.
+  [[nodiscard]] std::string databaseFile() const;
   void close();
 
   // Runs a script of one or more statements without parameters.
@@ -72,6 +81,15 @@ class Connection {
   // Throws DbError with the engine's message when code is not a success code.
   void check(int code) const;
 
+  // For tests only (fault injection, see platform/db/testing/CountdownConnection.h): called
+  // with each statement's text before execute() or a Query runs it; a throw fails that
+  // statement before the engine sees it.
+  using StatementHook = std::function<void(std::string_view sql)>;
+  void setStatementHook(StatementHook hook) { statementHook_ = std::move(hook); }
+  void beforeStatement(std::string_view sql) const {
+    if (statementHook_) [[unlikely]] statementHook_(sql);
+  }
+
  private:
   friend class Transaction;
 
@@ -91,6 +109,7 @@ class Connection {
   bool registeredExactSum_ = false;  // on a borrowed handle: ours to remove when letting go
   std::uint64_t savepoints_ = 0;     // savepoints opened so far: the next one's name
   std::map<std::string, Procedure, std::less<>> procedures_;
+  StatementHook statementHook_;
 };
 
 // Upper-cased name, as procedure and parameter names compare.

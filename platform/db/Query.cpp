@@ -95,6 +95,7 @@ std::int64_t Query::execute() {
   close();
   prepare();
   bindAll();
+  connection_.beforeStatement(sqlite3_sql(statement_));
   open_ = true;
   try {
     do step();
@@ -112,6 +113,7 @@ void Query::open() {
   close();
   prepare();
   bindAll();
+  connection_.beforeStatement(sqlite3_sql(statement_));
   open_ = true;
   step();
 }

@@ -10,6 +10,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/erp/EmbeddedFiles.h"
+#include "platform/erp/WorkingFiles.h"
 #include "platform/erp/reference/ReferenceData.h"
 #include "platform/erp/server/ServerSide.h"
 
@@ -39,6 +40,28 @@ void removeQuietly(const std::filesystem::path& path) {
   std::filesystem::remove(path, ignored);
 }
 
+// Refuses a version this program cannot work with; `current` 0 is no ERP database.
+void checkVersion(int current, int target) {
+  if (current == 0) throw SchemaVersionError("the database has no ERP schema version; it is not an ERP database");
+  if (current > target)
+    throw SchemaVersionError("the database has schema version " + std::to_string(current) +
+                             ", newer than version " + std::to_string(target) +
+                             " that this program knows; use a newer program");
+}
+
+// Looks at the file through a read-only connection: nothing is written to a file
+// that turns out to be no ERP database, or a newer one.
+void identify(const std::string& path) {
+  db::Connection reader = db::Connection::openReadOnly(path);
+  int version = 0;
+  try {
+    version = schemaVersion(reader);
+  } catch (const db::DbError& error) {
+    throw SchemaVersionError(std::string("it is not an ERP database: ") + error.what());
+  }
+  checkVersion(version, kSchemaVersion);
+}
+
 }  // namespace
 
 void initializeSchema(db::Connection& connection) {
@@ -64,11 +87,7 @@ int schemaVersion(db::Connection& connection) {
 
 void upgradeSchema(db::Connection& connection, std::span<const SchemaUpgrade> steps, int target) {
   const int current = schemaVersion(connection);
-  if (current == 0) throw SchemaVersionError("the database has no ERP schema version; it is not an ERP database");
-  if (current > target)
-    throw SchemaVersionError("the database has schema version " + std::to_string(current) +
-                             ", newer than version " + std::to_string(target) +
-                             " that this program knows; use a newer program");
+  checkVersion(current, target);
   if (current == target) return;
   db::Transaction transaction(connection);
   for (int version = current; version < target; ++version) {
@@ -92,29 +111,33 @@ db::Connection createMemoryDatabase() {
 }
 
 db::Connection openDatabase(const std::string& path) {
-  db::Connection connection = db::Connection::openExisting(path);
-  installServerSide(connection);
   try {
+    identify(path);
+    db::Connection connection = db::Connection::openExisting(path);
+    installServerSide(connection);
     upgradeSchema(connection, kUpgrades, kSchemaVersion);
+    return connection;
   } catch (const SchemaVersionError& error) {
     throw SchemaVersionError("\"" + path + "\": " + error.what());
   }
-  return connection;
 }
 
 std::string workingFileFor(const std::string& path) { return path + ".building-" + std::to_string(::getpid()); }
 
-void createDatabaseFile(const std::string& path, const std::function<void(db::Connection&)>& fill) {
+void createDatabaseFile(const std::string& path, const std::function<void(db::Connection&)>& fill,
+                        const std::function<void(db::Connection&)>& prepare) {
   const std::filesystem::path target(path);
   if (std::filesystem::exists(target)) throw db::DbError("\"" + path + "\" already exists; it is left as it is");
   const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
   if (!std::filesystem::is_directory(folder))
     throw db::DbError("cannot create \"" + path + "\": the folder \"" + folder.string() + "\" does not exist");
   const std::filesystem::path working = workingFileFor(path);
-  removeQuietly(working);
+  removeStaleWorkingFiles(target);
+  const WorkingFileLock lock(working);
   try {
     {
       db::Connection connection = db::Connection::open(working.string());
+      if (prepare) prepare(connection);
       // The working file is thrown away on any failure, so the load needs neither a
       // durable nor an on-disk journal; a large cache keeps the balance index in memory.
       connection.execute("PRAGMA journal_mode = MEMORY; PRAGMA synchronous = OFF; PRAGMA cache_size = -262144;");

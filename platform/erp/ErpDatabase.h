@@ -8,6 +8,11 @@
 //   v = kSchemaVersion            --openDatabase()--------> opened as is
 //   0 < v < kSchemaVersion        --openDatabase()--------> upgraded step by step, in one transaction
 //   v > kSchemaVersion, no table  --openDatabase()--------> refused (SchemaVersionError), file untouched
+//   no SQLite file, a directory   --openDatabase()--------> refused (DbError), file untouched
+//
+// Opening looks first through a read-only connection and refuses what is no ERP
+// database of a known version before anything is written; only then the file is
+// opened for writing (WAL, foreign keys, busy timeout) and upgraded.
 #pragma once
 
 #include <functional>
@@ -50,14 +55,19 @@ void upgradeSchema(db::Connection& connection, std::span<const SchemaUpgrade> st
 db::Connection createMemoryDatabase();
 
 // Opens an existing ERP database file, upgrading an older schema; throws
-// DbError for a missing file and SchemaVersionError for a foreign or newer one.
+// DbError for a missing file, a directory or what is no SQLite database, and
+// SchemaVersionError for another program's database or a newer one. Every
+// message names the file.
 db::Connection openDatabase(const std::string& path);
 
 // Creates a new ERP database file and lets `fill` add rows (demo data, say)
 // inside the creating connection. Nothing appears under `path` unless every
 // step succeeds: the file is built under a working name and moved into place
-// at the end. An existing file at `path` is never overwritten (DbError).
-void createDatabaseFile(const std::string& path, const std::function<void(db::Connection&)>& fill = {});
+// at the end. An existing file at `path` is never overwritten (DbError). The
+// working files that killed runs for `path` left are removed first (WorkingFiles.h).
+// `prepare` runs first on the new connection (tests arm a fault countdown there).
+void createDatabaseFile(const std::string& path, const std::function<void(db::Connection&)>& fill = {},
+                        const std::function<void(db::Connection&)>& prepare = {});
 
 // The working name createDatabaseFile builds `path` under in this process (SQLite adds
 // "-wal", "-shm" and "-journal" files beside it), for a caller that must remove it

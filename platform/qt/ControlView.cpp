@@ -1,5 +1,7 @@
 #include "platform/qt/ControlView.h"
 
+#include <QStyle>
+
 #include <array>
 
 #include "platform/qt/ColorMapping.h"
@@ -60,13 +62,20 @@ void ControlView::syncAll() {
 void ControlView::applyColor() {
   const ui::Color color = control_->color();
   if (isDefaultColor(color)) {
-    if (widget_->testAttribute(Qt::WA_SetPalette)) {
+    if (coloured_) {
+      coloured_ = false;
       widget_->setPalette(QPalette());
       widget_->setAttribute(Qt::WA_SetPalette, false);
       widget_->setAutoFillBackground(false);
+      // The window's style gives the palette of its look back.
+      if (widget_->testAttribute(Qt::WA_WState_Polished)) {
+        widget_->style()->unpolish(widget_);
+        widget_->style()->polish(widget_);
+      }
     }
     return;
   }
+  coloured_ = true;
   QPalette palette = widget_->palette();
   const QColor shade = toQColor(color, palette);
   palette.setColor(QPalette::Window, shade);

@@ -67,6 +67,7 @@ class ControlView {
   QObject context_;
   ui::Ref<ui::Control> control_;
   QPointer<QWidget> widget_;
+  bool coloured_ = false;  // the widget wears the control's own colour
 };
 
 // Blocks the view's reaction to its own writes for the lifetime of the guard.

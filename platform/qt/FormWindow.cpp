@@ -73,11 +73,9 @@ void FormWindow::observe(const ui::ChangeEvent& event) {
   if (&event.source == form) {
     switch (event.what) {
       case ui::Change::Destroying: {
-        const bool wasVisible = isVisible();
         detach();
         hide();
         deleteLater();
-        if (wasVisible) host_.windowHidden();
         return;
       }
       case ui::Change::Caption: setWindowTitle(withoutMnemonic(form->caption())); return;
@@ -87,7 +85,6 @@ void FormWindow::observe(const ui::ChangeEvent& event) {
           if (presented_ && !form->isModal()) present();
         } else if (isVisible()) {
           hide();
-          host_.windowHidden();
         }
         return;
       case ui::Change::ModalEnded:

@@ -2,7 +2,6 @@
 
 #include <QBrush>
 #include <QFont>
-#include <QGuiApplication>
 #include <QPalette>
 
 #include <algorithm>
@@ -61,7 +60,8 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
                                 Qt::AlignVCenter);
       case Qt::FontRole: {
         if (!grid_->cellStyle(row, column).bold) return {};
-        QFont font = QGuiApplication::font();
+        // Only the weight: the view's own font gives the rest.
+        QFont font;
         font.setBold(true);
         return font;
       }

@@ -11,6 +11,7 @@
 #include <array>
 #include <stdexcept>
 
+#include "platform/qt/BusinessStyle.h"
 #include "platform/qt/FileFilter.h"
 #include "platform/qt/FormWindow.h"
 #include "platform/qt/ProgressWindow.h"
@@ -83,12 +84,13 @@ ui::ModalResult answerOf(QMessageBox::StandardButton button, ui::MessageButtons 
 QtHost::QtHost() {
   if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
     throw std::logic_error("The Qt window host needs a QApplication");
+  style_ = std::make_unique<BusinessStyle>();
   qApp->installEventFilter(this);
 }
 
 QtHost::~QtHost() {
   qApp->removeEventFilter(this);
-  for (auto& [form, window] : windows_) delete window.data();
+  for (const QPointer<FormWindow>& window : made_) delete window.data();
 }
 
 FormWindow* QtHost::windowOf(const ui::Form& form) const {
@@ -98,8 +100,13 @@ FormWindow* QtHost::windowOf(const ui::Form& form) const {
 
 FormWindow& QtHost::windowFor(ui::Form& form) {
   std::erase_if(windows_, [](const auto& entry) { return entry.second.isNull(); });
+  std::erase_if(made_, [](const QPointer<FormWindow>& made) { return made.isNull(); });
   QPointer<FormWindow>& window = windows_[&form];
-  if (window.isNull() || window->form() != &form) window = new FormWindow(*this, form);
+  if (window.isNull() || window->form() != &form) {
+    window = new FormWindow(*this, form);
+    made_.push_back(window);
+    style_->dress(*window);
+  }
   return *window;
 }
 
@@ -113,15 +120,6 @@ void QtHost::announce(QWidget& shown) {
   QPointer<QWidget> target(&shown);
   QTimer::singleShot(0, &shown, [this, target] {
     if (target && onShown) onShown(*target);
-  });
-}
-
-void QtHost::windowHidden() {
-  if (!quitWhenNoWindows_) return;
-  QTimer::singleShot(0, this, [this] {
-    for (const auto& [form, window] : windows_)
-      if (window && window->isVisible()) return;
-    QCoreApplication::quit();
   });
 }
 
@@ -141,6 +139,7 @@ ui::ModalResult QtHost::messageBox(const ui::MessageRequest& request) {
   const QString caption = request.caption.empty() ? QGuiApplication::applicationDisplayName() : toQt(request.caption);
   QMessageBox box(iconOf(request.icon), caption, toQt(request.text), buttonsOf(request.buttons), dialogParent());
   box.setObjectName(QStringLiteral("messageBox"));
+  style_->dress(box);
   const ButtonTexts& texts = kButtonTexts[static_cast<std::size_t>(std::clamp(language_, 1, 3) - 1)];
   if (QAbstractButton* b = box.button(QMessageBox::Ok)) b->setText(QString::fromUtf8(texts.ok));
   if (QAbstractButton* b = box.button(QMessageBox::Cancel)) b->setText(QString::fromUtf8(texts.cancel));
@@ -156,6 +155,7 @@ ui::ModalResult QtHost::messageBox(const ui::MessageRequest& request) {
 std::optional<std::string> QtHost::fileDialog(const ui::FileDialogRequest& request) {
   QFileDialog dialog(dialogParent(), toQt(request.title), toQt(request.initialDir));
   dialog.setObjectName(QStringLiteral("fileDialog"));
+  style_->dress(dialog);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   switch (request.kind) {
     case ui::DialogKind::Open:
@@ -213,7 +213,10 @@ void QtHost::processPendingMessages() {
 }
 
 void QtHost::reportProgress(std::string_view what, std::int64_t count) {
-  if (!progress_) progress_ = std::make_unique<ProgressWindow>(dialogParent());
+  if (!progress_) {
+    progress_ = std::make_unique<ProgressWindow>(dialogParent());
+    style_->dress(*progress_);
+  }
   progress_->report(toQt(what), count);
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

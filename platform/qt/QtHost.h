@@ -5,7 +5,10 @@
 //
 // Needs a QApplication for its whole life. Installs itself as the
 // application's event filter: key presses and focus changes inside form
-// windows reach their forms through it (FormWindow).
+// windows reach their forms through it (FormWindow). Every window it makes
+// wears the business look (BusinessStyle); the application's other windows
+// keep theirs. Its windows go with it. When to leave the application's event
+// loop is the business of whoever runs it.
 #pragma once
 
 #include <QElapsedTimer>
@@ -17,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/ui/UiHost.h"
 
@@ -24,6 +28,7 @@ class QWidget;
 
 namespace apuracao::qt {
 
+class BusinessStyle;
 class FormWindow;
 class ProgressWindow;
 
@@ -37,8 +42,6 @@ class QtHost : public QObject, public ui::UiHost {
 
   // Button texts of message boxes: 1 Portuguese, 2 Spanish, 3 English.
   void setLanguage(int language) { language_ = language; }
-  // Modeless runs: quit the application's event loop once no form window is visible.
-  void setQuitWhenNoWindows(bool quit) { quitWhenNoWindows_ = quit; }
   // Runs with every message box, file dialog and modal form window once it
   // shows, inside its loop: tests answer and screenshots are taken there.
   std::function<void(QWidget& shown)> onShown;
@@ -64,7 +67,6 @@ class QtHost : public QObject, public ui::UiHost {
 
   // ---- from the form windows ----
   void announce(QWidget& shown);
-  void windowHidden();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -73,12 +75,16 @@ class QtHost : public QObject, public ui::UiHost {
   FormWindow& windowFor(ui::Form& form);
   [[nodiscard]] QWidget* dialogParent() const;
 
+  // Declared first: it outlives every window that wears it.
+  std::unique_ptr<BusinessStyle> style_;
   std::map<const ui::Form*, QPointer<FormWindow>> windows_;
+  // Every window made, those of destroyed forms too: none may outlive the host
+  // (in a plug-in, the code of their destructors goes with the library).
+  std::vector<QPointer<FormWindow>> made_;
   std::unique_ptr<ProgressWindow> progress_;
   int language_ = 1;
   int busyDepth_ = 0;
   QElapsedTimer busySince_;
-  bool quitWhenNoWindows_ = false;
 };
 
 }  // namespace apuracao::qt

@@ -15,6 +15,24 @@ bool BookType::acceptsNatures(const std::array<bool, 12>& boxes) const {
   }
 }
 
+std::optional<bool> BookType::natureAvailable(int box) const {
+  switch (code) {
+    case 'G': return false;
+    case 'R':
+    case 'B': return box <= 10;
+    case 'A':
+    case 'Z': return box >= 11;
+    default: return std::nullopt;
+  }
+}
+
+bool BookType::allowsNatures(const std::array<bool, 12>& boxes) const {
+  if (boxes[10] && boxes[11]) return false;
+  for (int box = 1; box <= 12; ++box)
+    if (boxes[static_cast<std::size_t>(box - 1)] && natureAvailable(box) == false) return false;
+  return true;
+}
+
 std::string_view BookType::bookName() const {
   switch (code) {
     case 'G': return "LIVRO DIÁRIO";

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,11 @@ struct BookType {
   // Whether the checked boxes suit the book type: "R"/"B" need one of boxes
   // 1 to 10, "A"/"Z" box 11 or 12; "G" needs none.
   [[nodiscard]] bool acceptsNatures(const std::array<bool, 12>& boxes) const;
+  // Whether book-nature box 1 to 12 may be checked: none for "G", 1 to 10 for
+  // "R"/"B", 11 and 12 for "A"/"Z"; unknown (no rule) for any other type.
+  [[nodiscard]] std::optional<bool> natureAvailable(int box) const;
+  // The checked boxes are all available, and 11 and 12 are not both checked.
+  [[nodiscard]] bool allowsNatures(const std::array<bool, 12>& boxes) const;
 
   // NAT_LIVR of I030 and J900; empty for an unknown type.
   [[nodiscard]] std::string_view bookName() const;

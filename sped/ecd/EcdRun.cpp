@@ -1,11 +1,16 @@
 #include "sped/ecd/EcdRun.h"
 
 #include <exception>
+#include <optional>
 
 #include "data/CompanyQueries.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "sped/OutputFiles.h"
 #include "sped/SpedFileNames.h"
+#include "sped/StaleRunFiles.h"
+#include "sped/TargetCheck.h"
 #include "sped/SpedWriter.h"
 #include "sped/TotalSubstitution.h"
 #include "sped/ecd/AccountChart.h"
@@ -35,10 +40,13 @@ std::string wrapped(const EcdLayout& layout, const std::exception& error) {
   return std::string(kWrappedErrorCaption) + "\r" + error.what();
 }
 
-BookType readBookType(db::Connection& connection, std::int64_t company) {
+// The company's book type; none when the company does not exist.
+std::optional<BookType> readBookType(db::Connection& connection, std::int64_t company) {
   db::Query query(connection, "SELECT FORMA_ESCRITURACAO_SPED FROM EMPRESA WHERE CODIGO_EMPRESA = :empresa");
   query.setParam("empresa", company);
-  const std::string code = query.scalar().asText();
+  query.open();
+  if (query.eof()) return std::nullopt;
+  const std::string code = query.field(0).asText();
   return BookType{code.empty() ? ' ' : code.front()};
 }
 
@@ -58,37 +66,57 @@ std::string readAccountantName(db::Connection& connection, const EcdParameters& 
 }  // namespace
 
 EcdResult runEcd(db::Connection& connection, const EcdParameters& parameters, const EcdLayout& layout) {
+  // One consistent snapshot for the whole run, without the write lock: entries
+  // another user posts meanwhile are in none of the records, and nobody waits
+  // for us. The value lists the run fills live in the session's own tables.
+  std::optional<db::Transaction> snapshot;
+  // A refusal keeps the value lists it filled, as the window's run does.
+  const auto stop = [&snapshot](EcdMessage message) {
+    snapshot->commit();
+    return stopped(std::move(message));
+  };
   BookType bookType;
   std::string accountantName;
+  std::optional<SpedFileNames> names;
   try {
+    snapshot.emplace(connection, db::Transaction::Kind::Read);
     const std::int64_t headCompany = data::EmpresaDaFilial(connection, parameters.company);
     if (layout.firstAcceptedDate)
-      if (auto message = checkPeriodCutOff(parameters, *layout.firstAcceptedDate)) return stopped(std::move(*message));
+      if (auto message = checkPeriodCutOff(parameters, *layout.firstAcceptedDate)) return stop(std::move(*message));
     if (auto message = fillBranchList(connection, headCompany, parameters.branchLines))
-      return stopped(std::move(*message));
+      return stop(std::move(*message));
     if (layout.has("K001")) fillConsolidatedBranches(connection, parameters.assessmentId);
-    if (auto message = checkFields(parameters)) return stopped(std::move(*message));
+    if (auto message = checkFields(parameters)) return stop(std::move(*message));
+    if (auto refusal = refuseTarget(parameters.targetPath, connection.databaseFile()))
+      return stop(EcdMessage{std::move(*refusal), MessageKind::Error, EcdInput::Target});
+    names.emplace(std::filesystem::path(parameters.targetPath));
     accountantName = readAccountantName(connection, parameters);
     // The book natures are checked before the working file is created, so a
     // refused run leaves no file behind.
-    bookType = readBookType(connection, parameters.company);
+    const std::optional<BookType> companyBookType = readBookType(connection, parameters.company);
+    if (!companyBookType)
+      return stop(EcdMessage{"Empresa " + std::to_string(parameters.company) + " não cadastrada!",
+                             MessageKind::Error, EcdInput::None});
+    bookType = *companyBookType;
     if (layout.requiresAccountantName)
       if (auto message = checkAccountantName(bookType, accountantName, parameters.company))
-        return stopped(std::move(*message));
-    if (auto message = checkBookNatures(bookType, parameters.bookNatures)) return stopped(std::move(*message));
+        return stop(std::move(*message));
+    if (auto message = checkBookNatures(bookType, parameters.bookNatures)) return stop(std::move(*message));
   } catch (const std::exception& error) {
     return failed(error.what());
   }
 
   const OutputFiles& files = parameters.files != nullptr ? *parameters.files : systemFiles();
-  const SpedFileNames names{std::filesystem::path(parameters.targetPath)};
   EcdResult result;
   EcdPlaceholderLines marks;
+  bool created = false;
   try {
     if (parameters.progress.report) parameters.progress.report("ECD", 0);
     if (parameters.progress.processMessages) parameters.progress.processMessages();
     const AccountChart chart = AccountChart::load(connection, parameters.company);
-    SpedWriter writer(files.create(names.working()));
+    removeStaleRunFiles(*names);
+    SpedWriter writer(files.create(names->working()));
+    created = true;
     const EcdContext context{layout,
                              connection,
                              parameters,
@@ -102,13 +130,14 @@ EcdResult runEcd(db::Connection& connection, const EcdParameters& parameters, co
                              chart};
     marks = writeEcdBlocks(context);
     writer.close();
+    snapshot->commit();
     result.counts = {writer.totalLines(),      writer.blockLines('0'), writer.blockLines('I'),
                      writer.blockLines('J'),   writer.blockLines('K'), writer.blockLines('9'),
                      marks.lines9900};
   } catch (const std::exception& error) {
     // A half-written working file is of no use to anyone and may fill the disk.
     std::error_code ignored;
-    std::filesystem::remove(names.working(), ignored);
+    if (created) std::filesystem::remove(names->working(), ignored);
     return failed(wrapped(layout, error));
   }
 
@@ -118,14 +147,14 @@ EcdResult runEcd(db::Connection& connection, const EcdParameters& parameters, co
   // wherever its placeholder occurs.
   const bool anywhere = layout.countPlacement == EcdCountPlacement::Anywhere;
   const SubstitutionOutcome substitution = SubstituiTotalizadores(
-      names, result.counts.totalLines, result.counts.blockILines, anywhere ? 0 : marks.i030,
+      *names, result.counts.totalLines, result.counts.blockILines, anywhere ? 0 : marks.i030,
       anywhere ? 0 : marks.j900, anywhere ? 0 : marks.i990, clock, files);
   if (substitution.succeeded) {
-    result.file = names.target();
+    result.file = names->target();
     result.countsFilledIn = true;
     result.message = {std::string(kCompletedMessage), MessageKind::Information, EcdInput::None};
   } else {
-    result.file = names.working();
+    result.file = names->working();
     result.error = substitution.error;
     result.message = {manualSubstitutionMessage(result.counts.totalLines, result.counts.blockILines, marks.lines9900) +
                           "\r" + substitution.error,

@@ -21,6 +21,14 @@ std::int64_t branchCode(const std::string& line) {
   return code;
 }
 
+// NUM_ORD of I030 and J900: a whole number from 1, as the book's number in
+// its series; anything else would be written as typed ("1,5", "1E26").
+bool validOrderNumber(const std::string& text) {
+  if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  const long long number = std::stoll(text);
+  return number >= 1 && number <= 2147483647;
+}
+
 }  // namespace
 
 std::optional<EcdMessage> checkPeriodCutOff(const EcdParameters& parameters, const db::Date& firstAccepted) {
@@ -83,12 +91,20 @@ std::optional<EcdMessage> checkFields(const EcdParameters& parameters) {
     return stop("A Data Final deverá ser maior que a Data Inicial!", MessageKind::Error, EcdInput::InitialDate);
   if (trimBlanks(parameters.orderNumber).empty())
     return stop("É necessário preencher o campo Ordem!", MessageKind::Error, EcdInput::OrderNumber);
+  if (!validOrderNumber(trimBlanks(parameters.orderNumber)))
+    return stop("O campo Ordem deve ser um número inteiro de 1 a 2147483647!", MessageKind::Error,
+                EcdInput::OrderNumber);
   if (trimBlanks(parameters.targetPath).empty())
     return stop("É necessário informar o Caminho onde o Arquivo será gerado!", MessageKind::Error, EcdInput::Target);
   return std::nullopt;
 }
 
 std::optional<EcdMessage> checkBookNatures(const BookType& bookType, const std::array<bool, 12>& boxes) {
+  // The window only lets the user check the boxes of the book type; callers
+  // without a window are held to the same rules.
+  if (!bookType.allowsNatures(boxes))
+    return stop("A Natureza do Livro marcada não é permitida para a forma de escrituração da empresa!",
+                MessageKind::Error, EcdInput::BookNatures);
   if (bookType.acceptsNatures(boxes)) return std::nullopt;
   return stop("É necessário selecionar a Natureza do Livro!", MessageKind::Error, EcdInput::BookNatures);
 }

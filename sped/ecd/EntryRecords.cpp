@@ -1,5 +1,6 @@
 #include "sped/ecd/EntryRecords.h"
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,24 @@ void writeEntry(const EcdContext& context, const Entry& entry) {
         .emptyField()
         .end();
   }
+}
+
+// An item's amount as the ERP keeps it (VALOR NUMBER(15,2)): anything else in
+// the column is named with its entry and account, never written as it came.
+db::Decimal itemValue(const db::Value& value, std::int64_t entry, const std::string& account) {
+  const auto outOfRange = [&](const std::string& what) {
+    return std::runtime_error("Lançamento " + std::to_string(entry) + ", conta " + account +
+                              ": valor fora da precisão da coluna VALOR (15,2): " + what);
+  };
+  db::Decimal amount;
+  try {
+    amount = value.asDecimal();
+  } catch (const std::exception& error) {
+    throw outOfRange(error.what());
+  }
+  static const db::Decimal kLimit = db::Decimal::fromText("10000000000000");  // 10^13
+  if (amount.abs() >= kLimit || amount.rounded(2) != amount) throw outOfRange(amount.format(amount.scale(), ','));
+  return amount;
 }
 
 }  // namespace
@@ -104,7 +123,7 @@ void writeI200(const EcdContext& context) {
     item.listed = query.field(12).asInt() == 1;
     item.account = query.field(5).asText();
     item.costCentre = query.field(6);
-    item.value = query.field(7).asDecimal();
+    item.value = itemValue(query.field(7), id, item.account);
     item.type = query.field(8).asText();
     item.historyCode = query.field(10);
     item.reason = query.field(11);

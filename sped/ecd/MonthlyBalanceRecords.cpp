@@ -1,5 +1,7 @@
 #include "sped/ecd/MonthlyBalanceRecords.h"
 
+#include <stdexcept>
+
 #include <algorithm>
 #include <optional>
 
@@ -41,16 +43,21 @@ void writeI150(const EcdContext& context) {
       if (totals.opening().isZero() && totals.debit().isZero() && totals.credit().isZero()) continue;
       const db::Decimal opening = totals.opening();
       const db::Decimal closing = totals.final();
-      context.writer.begin("I155")
-          .field(account.code)
-          .emptyField()
-          .field(opening.abs())
-          .field(debitCredit(opening))
-          .field(totals.debit())
-          .field(totals.credit())
-          .field(closing.abs())
-          .field(debitCredit(closing))
-          .end();
+      try {
+        context.writer.begin("I155")
+            .field(account.code)
+            .emptyField()
+            .field(opening.abs())
+            .field(debitCredit(opening))
+            .field(totals.debit())
+            .field(totals.credit())
+            .field(closing.abs())
+            .field(debitCredit(closing))
+            .end();
+      } catch (const std::range_error& error) {
+        // The first record a balance reaches: name the account whose entries to look at.
+        throw std::range_error("Conta " + account.code + ": " + error.what());
+      }
     }
     context.progress("I155");
   }

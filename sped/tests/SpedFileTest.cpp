@@ -4,16 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 #include <sstream>
 #include <vector>
 
+#include <sys/stat.h>
+
 
 #include "MemorySink.h"
 #include "SpedTestFiles.h"
 #include "sped/Block9.h"
+#include "sped/OutputFile.h"
 #include "sped/OutputFiles.h"
+#include "sped/StaleRunFiles.h"
+#include "sped/TargetCheck.h"
 #include "sped/SpedFileNames.h"
 #include "sped/SpedWriter.h"
 #include "sped/TotalSubstitution.h"
@@ -139,27 +145,104 @@ TEST(SpedFile, EcfBlock9LinesCarryTwoEmptyFields) {
                                          "|9999|11|\r\n"));
 }
 
-TEST(SpedFile, NamesOfWorkingTemporaryAndTargetFiles) {
-  struct Case {
-    const char* target;
-    const char* working;
-    const char* temporary;  // at 07/03/2026 09:05
-  } cases[] = {
-      {"/out/ECD.txt", "/out/ECD_BKP.txt", "/out/ECD070320260905.txt"},
-      {"/out/ecd.txt.txt", "/out/ecd_BKP.txt.txt", "/out/ecd070320260905.txt.txt"},
-      {"/out/ECD.TXT", "/out/ECD.TXT_BKP.txt", "/out/ECD.TXT070320260905.txt"},
-      {"/out/arquivo", "/out/arquivo_BKP.txt", "/out/arquivo070320260905.txt"},
-      {"/out/old_bkp.TXT", "/out/old_bkp.TXT_BKP.txt", "/out/old070320260905.txt070320260905.txt"},
-      {"/a.txt.d/ECD.txt", "/a.txt.d/ECD_BKP.txt", "/a.txt.d/ECD070320260905.txt"},  // folders keep their names
-      {"ECD.txt", "ECD_BKP.txt", "ECD070320260905.txt"},
-  };
-  for (const auto& c : cases) {
-    SpedFileNames names(c.target);
-    EXPECT_EQ(names.target(), c.target);
-    EXPECT_EQ(names.working(), c.working) << c.target;
-    EXPECT_EQ(names.temporary(kNow), c.temporary) << c.target;
+TEST(SpedFile, NamesOfWorkingAndTemporaryFilesAreTheRunsOwn) {
+  for (const char* target : {"/out/ECD.txt", "/out/ECD.TXT", "/out/arquivo", "/a.txt.d/ECD.txt", "ECD.txt"}) {
+    SCOPED_TRACE(target);
+    const SpedFileNames names(target);
+    const SpedFileNames other(target);  // a second run to the same target
+    const std::filesystem::path path(target);
+    EXPECT_EQ(names.target(), path);
+    // Beside the target, named after it, and never another run's.
+    EXPECT_EQ(names.working().parent_path(), path.parent_path());
+    EXPECT_THAT(names.working().filename().string(), ::testing::StartsWith(path.filename().string() + "."));
+    EXPECT_THAT(names.working().filename().string(), ::testing::EndsWith("_BKP.txt"));
+    EXPECT_THAT(names.temporary(kNow).filename().string(), ::testing::EndsWith("-070320260905.txt"));
+    EXPECT_NE(names.working(), other.working());
+    EXPECT_NE(names.temporary(kNow), other.temporary(kNow));
+    // Each run knows the other's files as run files of this target, and nothing else.
+    for (const auto& file : {other.working(), other.temporary(kNow), names.working()})
+      EXPECT_TRUE(names.isRunFile(file.filename().string())) << file;
   }
+  const SpedFileNames names("/out/ECD.txt");
+  for (const char* foreign : {"ECD.txt", "ECD.txt.bak", "ECD.txt.1-zz_BKP.txt", "ECD.txt.12-0123456789.txt",
+                              "ECF.txt.12-0123456789_BKP.txt", "ECD.txt.x-0123456789_BKP.txt", "ECD_BKP.txt"})
+    EXPECT_FALSE(names.isRunFile(foreign)) << foreign;
+  EXPECT_TRUE(names.isRunFile("ECD.txt.12-0123456789_BKP.txt"));
   EXPECT_THROW(SpedFileNames("/out/"), std::invalid_argument);
+}
+
+// Files of runs that died are removed by the next run to the same target; the
+// files of a live run, new files and everything else stay.
+TEST(SpedFile, StaleFilesOfDeadRunsAreRemoved) {
+  ScratchFolder folder;
+  const SpedFileNames names(folder / "ECD.txt");
+  const SpedFileNames dead(folder / "ECD.txt");
+  const SpedFileNames live(folder / "ECD.txt");
+  const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5);
+  writeBytes(dead.working(), "left by kill -9");
+  writeBytes(dead.temporary(kNow), "left by kill -9");
+  writeBytes(folder / "ECD.txt.1-0123456789_BKP.txt", "young");
+  writeBytes(folder / "ECD.txt", "the target");
+  writeBytes(folder / "ECD.txt.bak", "the user's");
+  OutputFile running(live.working());  // holds its lock
+  for (const auto& file : {dead.working(), dead.temporary(kNow), live.working(), folder.path() / "ECD.txt",
+                           folder.path() / "ECD.txt.bak"})
+    std::filesystem::last_write_time(file, old);
+
+  EXPECT_EQ(removeStaleRunFiles(names), 2);
+  EXPECT_FALSE(std::filesystem::exists(dead.working()));
+  EXPECT_FALSE(std::filesystem::exists(dead.temporary(kNow)));
+  EXPECT_TRUE(std::filesystem::exists(live.working()));
+  EXPECT_EQ(folder.files().size(), 4U);
+  running.close();
+}
+
+TEST(SpedFile, TargetsThatAreNoPlaceForAFileAreRefused) {
+  ScratchFolder folder;
+  writeBytes(folder / "erp.db", "database");
+  writeBytes(folder / "erp.db-wal", "its journal");
+  writeBytes(folder / "ECD.txt", "an older file");
+  std::filesystem::create_directory(folder / "pasta");
+  std::filesystem::create_symlink(folder / "erp.db", folder / "alias.txt");
+  ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
+  const auto db = folder / "erp.db";
+  struct Case {
+    std::filesystem::path target;
+    const char* refusal;  // nullptr: accepted
+  } cases[] = {
+      {folder / "ECD.txt", nullptr},
+      {folder / "new.txt", nullptr},
+      {folder / "pasta", "é uma pasta"},
+      {folder / "fifo", "não é um arquivo comum"},
+      {"/dev/null", "não é um arquivo comum"},
+      {db, "é o banco de dados do ERP"},
+      {folder / "." / "erp.db", "é o banco de dados do ERP"},  // the same file by another path
+      {folder / "alias.txt", "é o banco de dados do ERP"},     // and through a link
+      {folder / "erp.db-wal", "é o banco de dados do ERP"},
+  };
+  for (const Case& c : cases) {
+    const auto refusal = refuseTarget(c.target, db);
+    if (c.refusal == nullptr) {
+      EXPECT_EQ(refusal, std::nullopt) << c.target;
+    } else {
+      ASSERT_TRUE(refusal) << c.target;
+      EXPECT_THAT(*refusal, ::testing::HasSubstr(c.refusal));
+      EXPECT_THAT(*refusal, ::testing::HasSubstr(c.target.string()));
+    }
+  }
+}
+
+// A link is written through: the file it names gets the new content, the link stays a link.
+TEST(SpedFile, ALinkTargetIsFollowed) {
+  ScratchFolder folder;
+  std::filesystem::create_directory(folder / "real");
+  writeBytes(folder / "real" / "ECD.txt", "old");
+  std::filesystem::create_symlink(folder / "real" / "ECD.txt", folder / "link.txt");
+  const SpedFileNames names(folder / "link.txt");
+  EXPECT_EQ(names.target(), std::filesystem::canonical(folder / "real" / "ECD.txt"));
+  replaceWithContent(systemFiles(), folder / "link.txt", "new");
+  EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.txt"));
+  EXPECT_EQ(readBytes(folder / "real" / "ECD.txt"), "new");
 }
 
 TEST(SpedFile, TargetWithoutLowerCaseTxtIsReplacedAsAWhole) {
@@ -187,7 +270,7 @@ TEST(SpedFile, FailedSubstitutionKeepsTheWorkingFileAndTheOldTarget) {
   std::filesystem::create_directory(names.temporary(kNow));
   const auto outcome = substitute(names, writer, w);
   EXPECT_FALSE(outcome.succeeded);
-  EXPECT_THAT(outcome.error, ::testing::HasSubstr(std::strerror(EISDIR)));
+  EXPECT_THAT(outcome.error, ::testing::HasSubstr(std::strerror(EEXIST)));
   EXPECT_EQ(readBytes(names.target()), "previous run");
   EXPECT_EQ(readBytes(names.working()), working);  // placeholders intact for a substitution by hand
   EXPECT_EQ(manualSubstitutionMessage(w.block9.fileLines, writer.blockLines('I'), w.block9.lines9900),
@@ -200,9 +283,9 @@ TEST(SpedFile, FailedSubstitutionKeepsTheWorkingFileAndTheOldTarget) {
 // target keeps its old content or holds the complete new file, never a part.
 TEST(SpedFile, NoPartialTargetWhateverWriteFails) {
   ScratchFolder folder;
-  SpedFileNames names(folder / "ECD.txt");
   std::string expected;
   for (int failAt = 1;; ++failAt) {
+    const SpedFileNames names(folder / "ECD.txt");
     writeBytes(names.target(), "previous run");
     Countdown countdown{failAt};
     const CountdownFiles files(countdown);
@@ -226,6 +309,7 @@ TEST(SpedFile, NoPartialTargetWhateverWriteFails) {
     EXPECT_FALSE(completed) << failAt;
     EXPECT_EQ(target, "previous run") << failAt;
     EXPECT_FALSE(std::filesystem::exists(names.temporary(kNow))) << failAt;
+    std::filesystem::remove(names.working());  // the run drops what it wrote; not this test's subject
   }
 }
 

@@ -125,16 +125,30 @@ TEST(SpedWriter, FileErrorsCarryThePathAndTheSystemMessage) {
     EXPECT_THAT(error.what(), ::testing::HasSubstr(missing.string()));
     EXPECT_THAT(error.what(), ::testing::HasSubstr(std::strerror(ENOENT)));
   }
+  // A run's file is always new: an existing file, a device or a link under
+  // the name is never written through.
+  testing_files::writeBytes(folder / "mine.txt", "the user's own file");
+  std::filesystem::create_symlink(folder / "mine.txt", folder / "link.txt");
+  for (const auto& taken : {folder / "mine.txt", folder / "link.txt", std::filesystem::path("/dev/null")})
+    EXPECT_THROW(SpedWriter::toFile(taken), std::system_error) << taken;
+  EXPECT_EQ(testing_files::readBytes(folder / "mine.txt"), "the user's own file");
+}
 
-  auto full = SpedWriter::toFile("/dev/full", {.bufferBytes = 16});
+// A full disk while writing: the system's reason, and the writer takes no more lines.
+TEST(SpedWriter, AFullDiskStopsTheWriter) {
+  struct FullDisk final : apuracao::sped::ByteSink {
+    void write(std::string_view) override { throw std::system_error(ENOSPC, std::generic_category(), "ECD.txt"); }
+    void close() override {}
+  };
+  SpedWriter full(std::make_unique<FullDisk>(), {.bufferBytes = 16});
   try {
     for (int i = 0; i < 10000; ++i) full.write("I250", "0123456789");
     full.close();
-    FAIL() << "wrote to a full device";
+    FAIL() << "wrote to a full disk";
   } catch (const std::system_error& error) {
     EXPECT_THAT(error.what(), ::testing::HasSubstr(std::strerror(ENOSPC)));
   }
-  EXPECT_THROW(full.write("I250", "x"), std::logic_error);  // a failed writer takes no more lines
+  EXPECT_THROW(full.write("I250", "x"), std::logic_error);
 }
 
 TEST(SpedWriter, RefusesMisuse) {

@@ -11,6 +11,7 @@
 #include "host/cli/CommandLine.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "platform/erp/ErpDatabase.h"
 #include "platform/erp/demo/DemoCompany.h"
 
@@ -140,6 +141,33 @@ TEST_F(CommandLine, EcdWritesTheFileOfAClosedAssessmentAndStoresItOnlyWhenAsked)
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(back)), std::istreambuf_iterator<char>()), rewritten);
 }
 
+// The database itself, under any name, is no place for a SPED file.
+TEST_F(CommandLine, EcdNeverWritesOverTheDatabase) {
+  const std::string file = smallDemo();
+  std::filesystem::create_symlink(file, path("link.txt"));
+  const auto before = std::filesystem::file_size(file);
+  for (const std::string& target : {file, path("./demo.db"), path("link.txt"), dir_.string()}) {
+    EXPECT_EQ(run({"ecd", "--db", file, "--assessment", "1", "--out", target, "--store"}), 1) << target;
+    EXPECT_NE(err_.str().find("--out"), std::string::npos) << err_.str();
+  }
+  EXPECT_EQ(std::filesystem::file_size(file), before);
+  db::Connection raw = db::Connection::openExisting(file);
+  EXPECT_EQ(db::Query(raw, "PRAGMA integrity_check").scalar().asText(), "ok");
+  EXPECT_EQ(db::Query(raw, "SELECT COUNT(*) FROM APURACAO_CONTABIL").scalar().asInt(), 2);
+}
+
+// A plain generation reads: another user holding the write lock does not stop it.
+TEST_F(CommandLine, EcdNeedsNoWriteLockUnlessItStores) {
+  const std::string file = smallDemo();
+  db::Connection other = db::Connection::openExisting(file);
+  {
+    const db::Transaction held(other);
+    other.execute("UPDATE EMPRESA SET RAZAO_SOCIAL = RAZAO_SOCIAL");
+    EXPECT_EQ(run({"ecd", "--db", file, "--assessment", "1", "--out", path("ECD.txt")}), 0) << err_.str();
+  }
+  EXPECT_TRUE(std::filesystem::exists(path("ECD.txt")));
+}
+
 TEST_F(CommandLine, ExportRefusesWhatTheClosingPageRefuses) {
   const std::string file = smallDemo();
   const std::string out = path("ECF.txt");
@@ -186,7 +214,7 @@ TEST_F(CommandLine, EcdRefusesWithTheMessagesOfTheClosingPage) {
       {{"ecd", "--db", file, "--assessment", "1", "--out", out, "--branches", "0,7"},
        "Filial (7) não cadastrada para empresa informada!\n(--branches)"},
       {{"ecd", "--db", file, "--assessment", "1", "--out", out, "--order", "x1"},
-       "Ocorreu um erro tentar gerar o arquivo ECD. Segue abaixo o erro retornado.\n"},
+       "O campo Ordem deve ser um número inteiro de 1 a 2147483647!\n(--order)"},
       {{"ecd", "--db", file, "--assessment", "9", "--out", out}, "assessment 9 does not exist in " + file},
       {{"ecd", "--db", path("missing.db"), "--assessment", "1", "--out", out}, "does not exist"},
   };
@@ -196,6 +224,11 @@ TEST_F(CommandLine, EcdRefusesWithTheMessagesOfTheClosingPage) {
     EXPECT_EQ(out_.str(), "");
   }
   EXPECT_NE(run({"ecd", "--db", file, "--assessment", "1", "--out", out, "--books", "13"}), 0);
+  // The window's rules for the book-nature boxes: none for a general journal.
+  EXPECT_EQ(run({"ecd", "--db", file, "--assessment", "1", "--out", out, "--books", "1"}), 1);
+  EXPECT_NE(err_.str().find("não é permitida"), std::string::npos) << err_.str();
+  EXPECT_EQ(run({"ecd", "--db", file, "--assessment", "1", "--out", out, "--branches", ""}), 1);
+  EXPECT_NE(err_.str().find("empty branch"), std::string::npos) << err_.str();
   EXPECT_FALSE(std::filesystem::exists(out));
   db::Connection raw = db::Connection::openExisting(file);
   EXPECT_EQ(db::Query(raw, "SELECT COUNT(*) FROM APURACAO_CONTABIL WHERE ECD_ARQUIVO_GERADO IS NOT NULL").scalar().asInt(),

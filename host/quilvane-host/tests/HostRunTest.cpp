@@ -1,10 +1,13 @@
 // The host's run in process: a new demo database, the session rows, the
-// module loaded with dlopen and its list window shown by the Qt host, closed
-// by the user; a screenshot of the window is left in the temporary folder.
+// module loaded with dlopen (C exports only) and its list window shown in this
+// process's QApplication, in the module's own look, closed by the user; a
+// screenshot of the window is left in the temporary folder.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QPointer>
+#include <QTableView>
 #include <QTimer>
 
 #include <filesystem>
@@ -14,9 +17,8 @@
 #include "host/quilvane-host/ModuleLibrary.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
-#include "platform/qt/BusinessStyle.h"
-#include "platform/qt/FormWindow.h"
-#include "platform/qt/QtHost.h"
+#include "host/quilvane-host/WindowLoop.h"
+#include "host/quilvane-host/tests/WindowsShown.h"
 
 namespace host = apuracao::host;
 namespace db = apuracao::db;
@@ -48,42 +50,50 @@ TEST_F(HostRunTest, OpensTheListWindowOfANewDemoDatabaseModallyUntilTheUserClose
   EXPECT_EQ(count(session.handle(), "SELECT COUNT(*) FROM KORVA_SESSION WHERE NAME LIKE '*BDE*%'"), 2);
   EXPECT_EQ(count(session.handle(), "SELECT N_VALUE FROM KORVA_SESSION WHERE NAME = '*BDE*LANGUAGE'"), 2);
 
-  apuracao::qt::QtHost windows;
+  // What the user saw of the list window: its title and its look.
   QString shownTitle;
-  windows.onShown = [&](QWidget& shown) {
+  QColor windowColour, gridAlternate;
+  QString gridFont;
+  const WindowsShown watch([&](QWidget& shown) {
     shownTitle = shown.windowTitle();
+    windowColour = shown.palette().color(QPalette::Window);
+    if (auto* grid = controlIn<QTableView>(shown, "cxGridApuracaoContabil")) {
+      gridAlternate = grid->palette().color(QPalette::AlternateBase);
+      gridFont = grid->font().family();
+    }
     shown.grab().save(QDir::temp().filePath("quilvane-host-list.png"));
     shown.close();  // the user closes the window
-  };
+  });
   {
     const host::ModuleLibrary module(APURACAO_PLUGIN_PATH);
-    module.setUiHost(&windows);
     module.dbSync(session.handle());
     EXPECT_EQ(count(session.handle(), "SELECT COUNT(*) FROM KORVA_SESSION WHERE NAME LIKE '*BDE*%'"), 0);
     module.open(true);
     module.libExit();
-    module.setUiHost(nullptr);
   }
   EXPECT_EQ(shownTitle, "Apuração Contábil");
+  // The module dresses its own windows, down to their controls, and leaves the host's application alone.
+  EXPECT_EQ(windowColour, QColor(0xf3, 0xf4, 0xf6));
+  EXPECT_EQ(gridAlternate, QColor(0xf7, 0xf9, 0xfb));
+  EXPECT_EQ(gridFont, "DejaVu Sans");
+  EXPECT_NE(QApplication::palette().color(QPalette::Window), windowColour);
+  EXPECT_TRUE(qApp->styleSheet().isEmpty());
 }
 
 TEST_F(HostRunTest, ModelessRunEndsWhenTheLastWindowCloses) {
   host::ErpSession session = host::ErpSession::open({.database = database(), .user = "KORVA"}, {});
-  apuracao::qt::QtHost windows;
-  windows.setQuitWhenNoWindows(true);
   const host::ModuleLibrary module(APURACAO_PLUGIN_PATH);
-  module.setUiHost(&windows);
   module.dbSync(session.handle());
   module.open(false);
-  QWidget* list = nullptr;
+  QPointer<QWidget> list;
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->isVisible() && dynamic_cast<apuracao::qt::FormWindow*>(w) != nullptr) list = w;
+    if (w->isVisible() && controlIn<QTableView>(*w, "cxGridApuracaoContabil") != nullptr) list = w;
   ASSERT_NE(list, nullptr);
   QTimer::singleShot(0, list, [list] { list->close(); });
-  EXPECT_EQ(QApplication::exec(), 0);  // returns once the window is gone
-  EXPECT_FALSE(list->isVisible());
+  EXPECT_EQ(host::runWhileAWindowIsVisible(), 0);  // returns once the window is gone
+  EXPECT_TRUE(!list || !list->isVisible());
   module.libExit();
-  module.setUiHost(nullptr);
+  EXPECT_EQ(list, nullptr);  // the module's windows end with it
 }
 
 TEST_F(HostRunTest, RefusesAUserOrCompanyTheDatabaseDoesNotKnow) {
@@ -110,6 +120,5 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   QApplication::setApplicationDisplayName(QStringLiteral("Quilvane"));
-  apuracao::qt::applyBusinessStyle(application);
   return RUN_ALL_TESTS();
 }

@@ -1,11 +1,14 @@
-// A new assessment made through the host's real windows, as the accountant
+// A new assessment made through the module's real windows, as the accountant
 // makes it: the list window of the demo database, "Novo", a start date typed
 // into the detail window, "Sair" changed into staying by the question's
 // "Cancelar", then "Grava". Screenshots of the windows stay in the temporary
 // folder; the row is read back from the database file once the module exited.
+// The module is loaded through its C exports only; its windows are found as
+// widgets of this process's QApplication (WindowsShown).
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -26,11 +29,9 @@
 
 #include "host/quilvane-host/ErpSession.h"
 #include "host/quilvane-host/ModuleLibrary.h"
-#include "platform/qt/FormWindow.h"
-#include "platform/qt/QtHost.h"
+#include "host/quilvane-host/tests/WindowsShown.h"
 
 namespace host = apuracao::host;
-namespace qt = apuracao::qt;
 
 namespace {
 
@@ -53,11 +54,6 @@ struct Screens {
   std::filesystem::path message;
 };
 
-template <class W>
-W* widgetIn(const qt::FormWindow& window, std::string_view name) {
-  return qobject_cast<W*>(window.widgetOf(name));
-}
-
 bool screenshot(QWidget& window, const std::filesystem::path& file) {
   QCoreApplication::processEvents();
   const bool saved = window.grab().save(QString::fromStdString(file.string()), "PNG");
@@ -76,8 +72,8 @@ void activate(QWidget& window) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 }
 
-QLineEdit* startDate(const qt::FormWindow& detail) {
-  QWidget* edit = detail.widgetOf("edtDataInicial");
+QLineEdit* startDate(const QWidget& detail) {
+  auto* edit = controlIn<QWidget>(detail, "edtDataInicial");
   return edit != nullptr ? edit->findChild<QLineEdit*>() : nullptr;
 }
 
@@ -156,21 +152,25 @@ TEST_F(NewAssessmentRunTest, ANewAssessmentTypedIntoTheDetailWindowIsInTheDataba
       rowsOf(database(), "SELECT MAX(ID_APURACAO_CONTABIL) FROM APURACAO_CONTABIL").at(0).at(0);
   const Screens screens{screens_ / "list.png", screens_ / "detail.png", screens_ / "message.png"};
 
-  qt::QtHost windows;
   Seen seen;
-  windows.onShown = [&](QWidget& shown) {
+  const WindowsShown watch([&](QWidget& shown) {
     if (auto* box = qobject_cast<QMessageBox*>(&shown)) {
       answer(*box, seen, screens.message);
       return;
     }
-    auto* window = dynamic_cast<qt::FormWindow*>(&shown);
-    ASSERT_NE(window, nullptr) << "unexpected window " << shown.objectName().toStdString();
+    if (qobject_cast<QDialog*>(&shown) != nullptr) {  // a form window is no dialog of Qt's
+      ADD_FAILURE() << "unexpected window " << shown.metaObject()->className() << " \""
+                    << shown.objectName().toStdString() << "\" " << shown.windowTitle().toStdString();
+      shown.close();
+      return;
+    }
+    QWidget* window = &shown;
     seen.windows.push_back(window->windowTitle().toStdString());
     activate(*window);
-    if (auto* grid = widgetIn<QTableView>(*window, "cxGridApuracaoContabil")) {
+    if (auto* grid = controlIn<QTableView>(*window, "cxGridApuracaoContabil")) {
       // The list: "Novo" runs the detail window modally inside this click.
       seen.listRowsBefore = grid->model()->rowCount();
-      clickOn(widgetIn<QToolButton>(*window, "B_Novo"));
+      clickOn(controlIn<QToolButton>(*window, "B_Novo"));
       activate(*window);
       seen.listRowsAfter = grid->model()->rowCount();
       EXPECT_TRUE(screenshot(*window, screens.list));
@@ -178,25 +178,23 @@ TEST_F(NewAssessmentRunTest, ANewAssessmentTypedIntoTheDetailWindowIsInTheDataba
       return;
     }
     // The detail of the new assessment.
-    const QPointer<qt::FormWindow> detail(window);
+    const QPointer<QWidget> detail(window);
     typeInto(startDate(*window), QStringLiteral("01/01/2026"));
-    clickOn(widgetIn<QToolButton>(*window, "B_Sair"));
+    clickOn(controlIn<QToolButton>(*window, "B_Sair"));
     seen.stayedOpenOnCancel = detail && detail->isVisible();
     if (!seen.stayedOpenOnCancel) return;
     seen.dateAfterCancel = startDate(*window)->text().toStdString();
     EXPECT_TRUE(screenshot(*window, screens.detail));
-    clickOn(widgetIn<QToolButton>(*window, "B_Grava"));
+    clickOn(controlIn<QToolButton>(*window, "B_Grava"));
     QCoreApplication::processEvents();
     seen.closedBySave = !detail || !detail->isVisible();
     if (!seen.closedBySave) window->close();  // a refused save: leave without it, the test has failed
-  };
+  });
   {
     const host::ModuleLibrary module(APURACAO_PLUGIN_PATH);
-    module.setUiHost(&windows);
     module.dbSync(session.handle());
     module.open(true);
     module.libExit();
-    module.setUiHost(nullptr);
   }
 
   EXPECT_EQ(seen.windows, (std::vector<std::string>{"Apuração Contábil", "Apuração Contábil Detalhe"}));

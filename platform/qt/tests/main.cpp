@@ -1,10 +1,9 @@
 // Runs the Qt renderer's tests inside one QApplication. Without a display the
-// offscreen platform stands in (CTest sets it; a plain run gets it here).
+// offscreen platform stands in (CTest sets it; a plain run gets it here). The
+// application keeps Qt's own look: the renderer dresses its windows itself.
 #include <gtest/gtest.h>
 
 #include <QApplication>
-
-#include "platform/qt/BusinessStyle.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
@@ -13,6 +12,5 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   QApplication::setApplicationDisplayName(QStringLiteral("Quilvane"));
-  apuracao::qt::applyBusinessStyle(application);
   return RUN_ALL_TESTS();
 }

@@ -2,10 +2,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
+#include <system_error>
 #include <string>
 #include <vector>
 
+#include "sped/OutputFiles.h"
 #include "sped/ecd/tests/EcdFixture.h"
 #include "sped/ecd/tests/SpedLineChecks.h"
 
@@ -21,6 +25,10 @@ struct StopCase {
   MessageKind kind;
   EcdInput input;
 };
+
+constexpr const char* kNatureNotAllowed =
+    "A Natureza do Livro marcada não é permitida para a forma de escrituração da empresa!";
+constexpr const char* kOrder = "O campo Ordem deve ser um número inteiro de 1 a 2147483647!";
 
 const std::string kCutOff =
     "Período não permitido nesta versão. Para datas até 31/12/2013 utilizar a versão anterior específica para o "
@@ -50,7 +58,34 @@ TEST_F(EcdTest, ChecksStopTheRunWithTheirMessageAndWriteNothing) {
       {"auxiliary ledger with a box of 1 to 10 only", [this](EcdParameters& p) {
          sql("UPDATE EMPRESA SET FORMA_ESCRITURACAO_SPED = 'Z' WHERE CODIGO_EMPRESA = 1");
          p.bookNatures[0] = true;
-       }, "É necessário selecionar a Natureza do Livro!", MessageKind::Error, EcdInput::BookNatures},
+       }, kNatureNotAllowed, MessageKind::Error, EcdInput::BookNatures},
+      // The window's rules for the boxes hold for every caller.
+      {"summarised book with box 11", [this](EcdParameters& p) {
+         sql("UPDATE EMPRESA SET FORMA_ESCRITURACAO_SPED = 'R' WHERE CODIGO_EMPRESA = 1");
+         p.bookNatures[0] = p.bookNatures[10] = true;
+       }, kNatureNotAllowed, MessageKind::Error, EcdInput::BookNatures},
+      {"auxiliary journal with boxes 11 and 12", [this](EcdParameters& p) {
+         sql("UPDATE EMPRESA SET FORMA_ESCRITURACAO_SPED = 'A' WHERE CODIGO_EMPRESA = 1");
+         p.bookNatures[10] = p.bookNatures[11] = true;
+       }, kNatureNotAllowed, MessageKind::Error, EcdInput::BookNatures},
+      {"general journal with a box", [](EcdParameters& p) { p.bookNatures[1] = true; }, kNatureNotAllowed,
+       MessageKind::Error, EcdInput::BookNatures},
+      // NUM_ORD is a whole number from 1.
+      {"order number with a comma", [](EcdParameters& p) { p.orderNumber = "1,5"; }, kOrder, MessageKind::Error,
+       EcdInput::OrderNumber},
+      {"order number 0", [](EcdParameters& p) { p.orderNumber = "0"; }, kOrder, MessageKind::Error,
+       EcdInput::OrderNumber},
+      {"order number -1", [](EcdParameters& p) { p.orderNumber = "-1"; }, kOrder, MessageKind::Error,
+       EcdInput::OrderNumber},
+      {"order number too long", [](EcdParameters& p) { p.orderNumber = "99999999999999999999999999"; }, kOrder,
+       MessageKind::Error, EcdInput::OrderNumber},
+      {"order number 1A", [](EcdParameters& p) { p.orderNumber = "1A"; }, kOrder, MessageKind::Error,
+       EcdInput::OrderNumber},
+      {"company that does not exist", [](EcdParameters& p) {
+         p.company = 77;
+         p.branchLines.clear();
+       }, "Empresa 77 não cadastrada!",
+       MessageKind::Error, EcdInput::None},
   };
   for (const StopCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -115,13 +150,12 @@ TEST_F(EcdTest, ConsolidatedBookkeepingPutsTheHeadOfficeInValueListFour) {
 }
 
 TEST_F(EcdTest, ErrorWhileWritingIsWrappedAndLeavesNoTarget) {
-  EcdParameters p = parameters();
-  p.orderNumber = "1A";  // I030 cannot read it as a number
-  const EcdResult result = run(p);
+  sql("ALTER TABLE CONTA_CONTABIL RENAME TO CONTA_CONTABIL_FORA");  // the chart cannot be read
+  const EcdResult result = run(parameters());
   ASSERT_EQ(result.outcome, EcdOutcome::Failed);
   EXPECT_THAT(result.error, ::testing::StartsWith("Ocorreu um erro tentar gerar o arquivo ECD. Segue abaixo o erro "
                                                   "retornado.\r"));
-  EXPECT_THAT(result.error, ::testing::HasSubstr("1A"));
+  EXPECT_THAT(result.error, ::testing::HasSubstr("CONTA_CONTABIL"));
   EXPECT_TRUE(folder.files().empty());  // no half-written working file either
 }
 
@@ -131,7 +165,7 @@ TEST_F(EcdTest, WorkingFileThatCannotBeCreatedIsAWrappedError) {
   const EcdResult result = run(p);
   ASSERT_EQ(result.outcome, EcdOutcome::Failed);
   EXPECT_THAT(result.error, ::testing::StartsWith("Ocorreu um erro tentar gerar o arquivo ECD."));
-  EXPECT_THAT(result.error, ::testing::HasSubstr("ECD_BKP.txt"));
+  EXPECT_THAT(result.error, ::testing::HasSubstr("_BKP.txt"));
   EXPECT_TRUE(folder.files().empty());
 }
 
@@ -152,20 +186,26 @@ TEST_F(EcdTest, ReplacesAnOlderFileOfTheSameName) {
 }
 
 TEST_F(EcdTest, FailedSubstitutionKeepsTheWorkingFileWithTheNumbersToPutInByHand) {
-  // A folder under the final name makes the replacement fail.
+  // The system refuses the rename over the target.
+  struct RefusedRename final : OutputFiles {
+    void replace(const std::filesystem::path&, const std::filesystem::path& to) const override {
+      throw std::system_error(EXDEV, std::generic_category(), to.string());
+    }
+  } files;
   EcdParameters p = parameters();
-  std::filesystem::create_directories(folder / "ECD.txt" / "busy");
+  p.files = &files;
   const EcdResult result = run(p);
   ASSERT_EQ(result.outcome, EcdOutcome::Completed) << result.error;
   EXPECT_FALSE(result.countsFilledIn);
-  EXPECT_EQ(result.file, folder / "ECD_BKP.txt");
+  EXPECT_THAT(result.file.filename().string(), ::testing::EndsWith("_BKP.txt"));
+  EXPECT_EQ(folder.files(), std::set<std::string>{result.file.filename().string()});
   EXPECT_THAT(result.message.text,
               ::testing::StartsWith("Erro ao Substituir totalizadores do arquivo, devido ao tamanho do mesmo. \r"
                                     "Substitua manualmente as palavras \"QTD_LIN_I030\"  por 105\r, \"QTD_LIN_J900\" "
                                     "por 105\r, \"QTD_LIN_I990\" por 51\r, \"QTD_LIN_9900\" por 29\r"));
   // The system's reason, naming the file.
   EXPECT_THAT(result.message.text, ::testing::HasSubstr("ECD.txt"));
-  EXPECT_THAT(result.message.text, ::testing::HasSubstr("directory"));
+  EXPECT_THAT(result.message.text, ::testing::HasSubstr(std::strerror(EXDEV)));
   EXPECT_THAT(readSpedLines(result.file), ::testing::Contains("|I990|QTD_LIN_I990|"));
   EXPECT_THAT(readSpedLines(result.file), ::testing::Contains(::testing::HasSubstr("|QTD_LIN_J900|")));
 }

@@ -71,7 +71,8 @@ inline void expectConsistentSpedFile(const std::vector<std::string>& lines) {
   EXPECT_EQ(reported9900.size(), perRecord.size());
   EXPECT_EQ(fieldsOf(lines.back()), (std::vector<std::string>{"9999", std::to_string(lines.size())}));
   EXPECT_EQ(std::stoll(fieldsOf(lines[lines.size() - 2]).at(1)), perBlock['9']);
-  for (const std::string& line : lines) EXPECT_EQ(line.find("QTD_LIN_"), std::string::npos) << line;
+  // A placeholder left unreplaced is a whole field; stored texts may hold its letters.
+  for (const std::string& line : lines) EXPECT_EQ(line.find("|QTD_LIN_"), std::string::npos) << line;
 }
 
 inline db::Decimal signedAmount(const std::string& amount, const std::string& indicator) {

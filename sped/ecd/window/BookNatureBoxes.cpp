@@ -1,29 +1,19 @@
 #include "sped/ecd/window/BookNatureBoxes.h"
 
 #include "platform/ui/Buttons.h"
+#include "sped/ecd/BookType.h"
 
 namespace apuracao::sped::ecd {
-namespace {
-
-// Boxes [first, last] (1-based) enabled or unchecked and disabled.
-void setRange(const std::array<ui::CheckBox*, 12>& boxes, std::size_t first, std::size_t last, bool enabled) {
-  for (std::size_t box = first; box <= last; ++box) {
-    if (!enabled) boxes[box - 1]->setChecked(false);
-    boxes[box - 1]->setEnabled(enabled);
-  }
-}
-
-}  // namespace
 
 void applyBookType(std::string_view bookType, const std::array<ui::CheckBox*, 12>& boxes) {
-  if (bookType == "G") {
-    setRange(boxes, 1, 12, false);
-  } else if (bookType == "R" || bookType == "B") {
-    setRange(boxes, 1, 10, true);
-    setRange(boxes, 11, 12, false);
-  } else if (bookType == "A" || bookType == "Z") {
-    setRange(boxes, 1, 10, false);
-    setRange(boxes, 11, 12, true);
+  if (bookType.size() != 1) return;
+  const BookType type{bookType.front()};
+  for (int box = 1; box <= 12; ++box) {
+    const std::optional<bool> available = type.natureAvailable(box);
+    if (!available) continue;  // a type without rules leaves the boxes as they are
+    ui::CheckBox& checkBox = *boxes[static_cast<std::size_t>(box - 1)];
+    if (!*available) checkBox.setChecked(false);
+    checkBox.setEnabled(*available);
   }
 }
 

@@ -268,6 +268,7 @@ EcdParameters EcdGeneratorWindow::runParameters() {
   for (std::size_t i = 0; i < boxes.size(); ++i) parameters.bookNatures[i] = boxes[i]->checked();
   parameters.targetPath = EditCaminho.text();
   parameters.assessmentId = vIdApuracaoContabil;
+  parameters.files = files;
   return parameters;
 }
 

@@ -109,6 +109,8 @@ class EcdGeneratorWindow : public framework::TF_Print_Form5 {
   // The company of the assessment list screen, selected when the window shows.
   std::optional<std::int64_t> listScreenCompany;
   EcdDetailCallbacks callbacks;
+  // Where the run makes its files; the real file system when null.
+  const OutputFiles* files = nullptr;
 
   // Fills the window from the assessment as the layout's hand-over says, and
   // locks what the assessment decides: always the path and its folder button

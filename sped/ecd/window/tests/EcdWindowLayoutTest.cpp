@@ -3,10 +3,13 @@
 // finish its file leaves.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <system_error>
 #include <initializer_list>
 #include <string>
 
+#include "sped/OutputFiles.h"
 #include "sped/ecd/window/tests/EcdWindowFixture.h"
 
 namespace ui = apuracao::ui;
@@ -68,14 +71,19 @@ TEST_F(EcdWindowTest, EachHandOverSetLocksWhatItHandsOver) {
   }
 }
 
-// The line counts could not be put in (a folder stands under the target's
-// name): the user gets the numbers and the system's reason, and a file still
-// holding its placeholders is not stored in the assessment.
+// The line counts could not be put in (the system refused the rename): the
+// user gets the numbers and the system's reason, and a file still holding its
+// placeholders is not stored in the assessment.
 TEST_F(EcdWindowTest, AFileWhoseCountsCouldNotBeFilledInIsNotStored) {
+  struct RefusedRename final : apuracao::sped::OutputFiles {
+    void replace(const std::filesystem::path&, const std::filesystem::path& to) const override {
+      throw std::system_error(EXDEV, std::generic_category(), to.string());
+    }
+  } refused;
   EcdGeneratorWindow& w = readyWindow();
+  w.files = &refused;
   bool stored = false;
   w.callbacks.GravaArquivoECD = [&](const std::filesystem::path&) { stored = true; };
-  std::filesystem::create_directories(target() / "busy");
   host.answer(ui::ModalResult::Ok);
   ASSERT_TRUE(ui::user::click(w.B_Visualiza));
   EXPECT_TRUE(failures.empty());

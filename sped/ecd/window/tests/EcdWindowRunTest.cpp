@@ -144,7 +144,7 @@ TEST_F(EcdWindowTest, AFailedRunReachesTheErrorHandlerWithTheWrappedErrorAndStor
   TF_ExportacaoECD_90& w = readyWindow();
   bool stored = false;
   w.callbacks.GravaArquivoECD = [&](const std::filesystem::path&) { stored = true; };
-  ASSERT_TRUE(ui::user::type(w.Edit2, "abc"));  // the order number is no number
+  connection.execute("ALTER TABLE CONTA_CONTABIL RENAME TO CONTA_CONTABIL_FORA");  // the chart cannot be read
   ASSERT_TRUE(ui::user::click(w.B_Visualiza));
 
   ASSERT_EQ(failures.size(), 1U);

@@ -1,0 +1,46 @@
+// createDatabaseFile with each of its statements failing in turn: no file and
+// no working file are left, until the run that fails nothing creates a sound
+// database.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/db/Query.h"
+#include "platform/db/testing/StatementCountdown.h"
+#include "platform/erp/ErpDatabase.h"
+
+namespace apuracao::erp {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(CreateDatabaseFaults, EveryFailingStatementLeavesNothingBehind) {
+  const fs::path dir = fs::temp_directory_path() / "erp-create-faults";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string file = (dir / "erp.db").string();
+  const auto fill = [](db::Connection& c) {
+    c.execute("INSERT INTO EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, TIPO_PESSOA, CGC, UF)"
+              " VALUES (1, 'Alfa', 'J', '11222333000181', 'SP')");
+    db::Query branch(c, "INSERT INTO FILIAL (ID_FILIAL, CODIGO_EMPRESA, CODIGO_EMPRESA_FILIAL, CODIGO_FILIAL, "
+                        "COLIGADA) VALUES (1, 1, 1, 1, 0)");
+    branch.execute();
+  };
+  const int statements = db::testing::sweepStatementFaults(
+      [&](db::testing::StatementCountdown& countdown) {
+        createDatabaseFile(file, fill, [&](db::Connection& c) { c.setStatementHook(countdown.hook()); });
+      },
+      [&](const db::testing::StatementCountdown&) { ASSERT_TRUE(fs::is_empty(dir)); }, db::testing::Steps::RepeatsOnce);
+  EXPECT_GT(statements, 10);
+
+  db::Connection created = openDatabase(file);
+  EXPECT_TRUE(db::testing::isHealthy(created));
+  db::Query branches(created, "SELECT COUNT(*) FROM FILIAL");
+  EXPECT_EQ(branches.scalar().asInt(), 1);
+  created.close();
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace apuracao::erp

@@ -1,0 +1,111 @@
+// What a hostile or unlucky user can put in the database does not break the
+// file: texts that look like separators, line breaks and records; amounts no
+// ERP column holds; entries posted by someone else while the run reads.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/db/Transaction.h"
+#include "platform/erp/ErpDatabase.h"
+#include "platform/erp/testing/ErpTestDatabase.h"
+#include "sped/ecd/tests/EcdFixture.h"
+#include "sped/ecd/tests/SpedLineChecks.h"
+
+namespace apuracao::sped::ecd::testing {
+namespace {
+
+TEST_F(EcdTest, HostileTextsKeepTheRecordsIntact) {
+  sql("UPDATE EMPRESA SET RAZAO_SOCIAL = 'Empresa QTD_LIN_J900|9999|1|' || char(13) || char(10) || '|0000|X'"
+      " WHERE CODIGO_EMPRESA = 1;"
+      "UPDATE CONTA_CONTABIL SET DESCRICAO = 'Caixa|QTD_LIN_I990|' || char(10) || char(0) || 'fim' WHERE "
+      "CODIGO_CONTA_CONTABIL = 3;"
+      "UPDATE LANCAMENTO_CONTABIL SET COMPLEMENTO = 'a|b' || char(13) || 'c' || char(9) WHERE "
+      "ID_LANCAMENTO_CONTABIL = 3;"
+      "UPDATE HISTORICO SET DESCRICAO = 'Venda|I200|' WHERE ID_HISTORICO = 1;");
+  const std::vector<std::string> lines = generate(parameters());
+  expectConsistentSpedFile(lines);  // one record per line, every count in block 9 and the closings right
+  expectI200MatchesI250(lines);
+  for (const std::string& line : lines) {
+    EXPECT_EQ(line.rfind('|'), line.size() - 1) << line;
+    EXPECT_EQ(line.find("|QTD_LIN_"), std::string::npos) << line;
+  }
+  EXPECT_THAT(recordsOf(lines, "9999"), ::testing::SizeIs(1));
+  EXPECT_THAT(recordsOf(lines, "0000").front(), ::testing::HasSubstr("|Empresa QTD_LIN_J900 9999 1    0000 X|"));
+  const std::string j900 = recordsOf(lines, "J900").front();
+  EXPECT_THAT(j900, ::testing::HasSubstr("|" + std::to_string(lines.size()) + "|"));  // the total, not the name's text
+}
+
+// Amounts no ERP column holds fail the run with the account or entry to
+// correct, instead of "1E30" in a file that reports success.
+TEST_F(EcdTest, AnAmountNoErpColumnHoldsNamesWhereItIs) {
+  struct Case {
+    const char* amount;
+    const char* named;
+  } cases[] = {
+      {"1e30", "Conta 1.1.01: the number 1000000000000000000000000000000 cannot be written"},  // first in balances
+      {"10.005", "Lançamento 2, conta 1.1.01: valor fora da precisão da coluna VALOR (15,2): 10,005"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.amount);
+    sql(std::string("UPDATE ITEM_LANCAMENTO_CONTABIL SET VALOR = ") + c.amount + " WHERE ID_ITEM_LANCAMENTO = 3");
+    const EcdResult result = run(parameters());
+    ASSERT_EQ(result.outcome, EcdOutcome::Failed);
+    EXPECT_THAT(result.error, ::testing::HasSubstr(c.named));
+    EXPECT_TRUE(folder.files().empty());
+  }
+  // An amount that no decimal holds is refused by the database itself.
+  EXPECT_ANY_THROW(sql("UPDATE ITEM_LANCAMENTO_CONTABIL SET VALOR = 1e308 WHERE ID_ITEM_LANCAMENTO = 3"));
+}
+
+// The run reads one snapshot: an entry another user posts meanwhile is in no
+// record, so the balances still agree with the entries; and a user holding the
+// write lock does not make the run wait or fail.
+TEST(EcdSnapshot, OtherUsersWorkDuringARunDoesNotReachTheFile) {
+  ScratchFolder folder;
+  const auto file = folder / "erp.db";
+  erp::testing::erpDatabaseWithTinyCompany().execute("VACUUM INTO '" + file.string() + "'");
+  db::Connection reader = erp::openDatabase(file.string());
+  db::Connection other = erp::openDatabase(file.string());
+
+  EcdParameters p;
+  p.company = erp::testing::kTinyCompany;
+  p.branchLines = {"0", "1", "2"};
+  p.initialDate = db::Date(erp::testing::kTinyYear, 1, 1);
+  p.finalDate = db::Date(erp::testing::kTinyYear, 12, 31);
+  p.orderNumber = "1";
+  p.targetPath = (folder / "ECD.txt").string();
+  p.assessmentId = 1;
+  {
+    const db::Transaction held(other);  // another user's write lock for the whole run
+    other.execute("UPDATE EMPRESA SET RAZAO_SOCIAL = RAZAO_SOCIAL WHERE CODIGO_EMPRESA = 2");
+    const EcdResult locked = runEcd(reader, p, ecdLayout("9.00"));
+    EXPECT_EQ(locked.outcome, EcdOutcome::Completed) << locked.error;
+  }
+  bool postedOnce = false;
+  p.progress.processMessages = [&] {
+    if (postedOnce) return;
+    postedOnce = true;
+    db::Transaction post(other);
+    other.execute(
+        "INSERT INTO LANCAMENTO_CONTABIL (ID_LANCAMENTO_CONTABIL, CODIGO_EMPRESA, DATA, DOCUMENTO)"
+        " VALUES (900001, 1, '2024-06-15', 'OUTRO');"
+        "INSERT INTO ITEM_LANCAMENTO_CONTABIL (ID_ITEM_LANCAMENTO, ID_LANCAMENTO_CONTABIL, CODIGO_CONTA_CONTABIL,"
+        "  ID_FILIAL, TIPO, VALOR)"
+        " SELECT 900001, 900001, CODIGO_CONTA_CONTABIL, 0, 'D', 777.77 FROM ITEM_LANCAMENTO_CONTABIL"
+        "  WHERE ID_ITEM_LANCAMENTO = (SELECT MIN(ID_ITEM_LANCAMENTO) FROM ITEM_LANCAMENTO_CONTABIL)");
+    post.commit();
+  };
+  const EcdResult result = runEcd(reader, p, ecdLayout("9.00"));
+  ASSERT_EQ(result.outcome, EcdOutcome::Completed) << result.error;
+  ASSERT_TRUE(postedOnce);
+  const std::vector<std::string> lines = readSpedLines(result.file);
+  expectConsistentSpedFile(lines);
+  expectI155Identity(lines);
+  expectI200MatchesI250(lines);
+  EXPECT_THAT(recordsOf(lines, "I200"), ::testing::Not(::testing::Contains(::testing::StartsWith("|I200|900001|"))));
+}
+
+}  // namespace
+}  // namespace apuracao::sped::ecd::testing
