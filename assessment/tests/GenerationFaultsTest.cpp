@@ -80,10 +80,13 @@ TEST_F(GenerationFaults, EachFileStepFailsInTurnWithoutDamage) {
     EXPECT_THAT(message, ::testing::HasSubstr("ECD"));  // names the file
     EXPECT_EQ(readBytes(target()), "previous file");
     // At most the working file, kept with its placeholders when only the substitution failed.
-    for (const std::string& file : folder.files()) EXPECT_THAT(file, ::testing::AnyOf("ECD.txt", "ECD_BKP.txt"));
+    const bool kept = result.outcome == sped::ecd::EcdOutcome::Completed;
+    std::set<std::string> expected{"ECD.txt"};
+    if (kept) expected.insert(result.file.filename().string());
+    EXPECT_EQ(folder.files(), expected);
     // The run stores nothing: a caller stores only a finished file.
     EXPECT_EQ(storedCopy(connection), "previous file");
-    std::filesystem::remove(folder / "ECD_BKP.txt");
+    if (kept) std::filesystem::remove(result.file);
   }
 }
 
