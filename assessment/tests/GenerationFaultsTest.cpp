@@ -13,6 +13,7 @@
 #include "platform/db/Query.h"
 #include "platform/erp/testing/ErpTestDatabase.h"
 #include "sped/ecd/EcdRun.h"
+#include "sped/ecd/tests/TinyCompanyRun.h"
 #include "sped/testing/CountdownFiles.h"
 #include "sped/tests/SpedTestFiles.h"
 
@@ -42,14 +43,7 @@ class GenerationFaults : public ::testing::Test {
   }
 
   sped::ecd::EcdParameters parameters(const sped::OutputFiles& files) const {
-    sped::ecd::EcdParameters p;
-    p.company = erp::testing::kTinyCompany;
-    p.branchLines = {"0"};
-    p.initialDate = db::Date(erp::testing::kTinyYear, 1, 1);
-    p.finalDate = db::Date(erp::testing::kTinyYear, 12, 31);
-    p.orderNumber = "1";
-    p.targetPath = target().string();
-    p.assessmentId = 1;
+    sped::ecd::EcdParameters p = sped::ecd::testing::tinyCompanyParameters(target());
     p.files = &files;
     return p;
   }
