@@ -13,6 +13,7 @@
 #include "platform/db/Query.h"
 #include "platform/erp/testing/ErpTestDatabase.h"
 #include "sped/ecd/EcdRun.h"
+#include "sped/ecd/tests/TinyCompanyRun.h"
 #include "sped/testing/CountdownFiles.h"
 #include "sped/tests/SpedTestFiles.h"
 
@@ -42,14 +43,7 @@ class GenerationFaults : public ::testing::Test {
   }
 
   sped::ecd::EcdParameters parameters(const sped::OutputFiles& files) const {
-    sped::ecd::EcdParameters p;
-    p.company = erp::testing::kTinyCompany;
-    p.branchLines = {"0"};
-    p.initialDate = db::Date(erp::testing::kTinyYear, 1, 1);
-    p.finalDate = db::Date(erp::testing::kTinyYear, 12, 31);
-    p.orderNumber = "1";
-    p.targetPath = target().string();
-    p.assessmentId = 1;
+    sped::ecd::EcdParameters p = sped::ecd::testing::tinyCompanyParameters(target());
     p.files = &files;
     return p;
   }
@@ -80,10 +74,13 @@ TEST_F(GenerationFaults, EachFileStepFailsInTurnWithoutDamage) {
     EXPECT_THAT(message, ::testing::HasSubstr("ECD"));  // names the file
     EXPECT_EQ(readBytes(target()), "previous file");
     // At most the working file, kept with its placeholders when only the substitution failed.
-    for (const std::string& file : folder.files()) EXPECT_THAT(file, ::testing::AnyOf("ECD.txt", "ECD_BKP.txt"));
+    const bool kept = result.outcome == sped::ecd::EcdOutcome::Completed;
+    std::set<std::string> expected{"ECD.txt"};
+    if (kept) expected.insert(result.file.filename().string());
+    EXPECT_EQ(folder.files(), expected);
     // The run stores nothing: a caller stores only a finished file.
     EXPECT_EQ(storedCopy(connection), "previous file");
-    std::filesystem::remove(folder / "ECD_BKP.txt");
+    if (kept) std::filesystem::remove(result.file);
   }
 }
 

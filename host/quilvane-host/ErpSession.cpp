@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "platform/erp/ErpDatabase.h"
 #include "platform/erp/demo/DemoCompany.h"
 
@@ -42,26 +43,21 @@ void checkCompany(db::Connection& connection, const SessionRequest& request, std
 
 // The rows the module reads once at DBSync; stale rows of an earlier run go first.
 void writeSessionRows(db::Connection& connection, std::int64_t company, int language) {
-  connection.startTransaction();
-  try {
-    connection.execute("DELETE FROM KORVA_SESSION WHERE NAME LIKE '*BDE*%'");
-    db::Query insert(connection, "INSERT INTO KORVA_SESSION (NAME, C_VALUE, N_VALUE) VALUES (:n, :v, :o)");
-    const std::pair<const char*, std::string> rows[] = {
-        {"*BDE*DEFAULT COMPANY", std::to_string(company)},
-        {"*BDE*LANGUAGE", std::to_string(language)},
-    };
-    int order = 1;
-    for (const auto& [name, value] : rows) {
-      insert.setParam("n", std::string(name));
-      insert.setParam("v", value);
-      insert.setParam("o", order++);
-      insert.execute();
-    }
-    connection.commit();
-  } catch (...) {
-    connection.rollback();
-    throw;
+  db::Transaction transaction(connection);
+  connection.execute("DELETE FROM KORVA_SESSION WHERE NAME LIKE '*BDE*%'");
+  db::Query insert(connection, "INSERT INTO KORVA_SESSION (NAME, C_VALUE, N_VALUE) VALUES (:n, :v, :o)");
+  const std::pair<const char*, std::string> rows[] = {
+      {"*BDE*DEFAULT COMPANY", std::to_string(company)},
+      {"*BDE*LANGUAGE", std::to_string(language)},
+  };
+  int order = 1;
+  for (const auto& [name, value] : rows) {
+    insert.setParam("n", std::string(name));
+    insert.setParam("v", value);
+    insert.setParam("o", order++);
+    insert.execute();
   }
+  transaction.commit();
 }
 
 }  // namespace

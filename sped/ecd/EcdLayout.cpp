@@ -1,9 +1,10 @@
 #include "sped/ecd/EcdLayout.h"
 
-#include <algorithm>
 #include <array>
 #include <stdexcept>
 #include <string>
+
+#include "sped/LayoutList.h"
 
 namespace apuracao::sped::ecd {
 namespace {
@@ -33,13 +34,10 @@ constexpr std::array<const EcdLayout*, 1> kLayouts = {&kLayout90};
 
 }  // namespace
 
-bool EcdLayout::has(std::string_view record) const {
-  return std::ranges::find(recordList, record) != recordList.end();
-}
+bool EcdLayout::has(std::string_view record) const { return listsRecord(recordList, record); }
 
 const EcdLayout* findEcdLayout(std::string_view version) {
-  const auto found = std::ranges::find(kLayouts, version, &EcdLayout::version);
-  return found == kLayouts.end() ? nullptr : *found;
+  return findLayout(std::span<const EcdLayout* const>(kLayouts), version);
 }
 
 const EcdLayout& ecdLayout(std::string_view version) {

@@ -1,7 +1,8 @@
 #include "sped/ecf/EcfLayout.h"
 
-#include <algorithm>
 #include <array>
+
+#include "sped/LayoutList.h"
 
 namespace apuracao::sped::ecf {
 namespace {
@@ -26,13 +27,10 @@ constexpr std::array<const EcfLayout*, 1> kLayouts = {&kLayout11};
 
 }  // namespace
 
-bool EcfLayout::has(std::string_view record) const {
-  return std::ranges::find(recordList, record) != recordList.end();
-}
+bool EcfLayout::has(std::string_view record) const { return listsRecord(recordList, record); }
 
 const EcfLayout* findEcfLayout(std::string_view version) {
-  const auto found = std::ranges::find(kLayouts, version, &EcfLayout::version);
-  return found == kLayouts.end() ? nullptr : *found;
+  return findLayout(std::span<const EcfLayout* const>(kLayouts), version);
 }
 
 std::span<const EcfLayout* const> ecfLayouts() { return kLayouts; }

@@ -317,8 +317,13 @@ TEST(SpedFile, ReplaceMovesOverAnExistingFileOrLeavesItAlone) {
   ScratchFolder folder;
   writeBytes(folder / "new.txt", "new");
   writeBytes(folder / "ECD.txt", "old");
+  namespace fs = std::filesystem;
+  fs::permissions(folder / "ECD.txt", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   systemFiles().replace(folder / "new.txt", folder / "ECD.txt");
   EXPECT_EQ(readBytes(folder / "ECD.txt"), "new");
+  // The replaced file keeps the old one's permissions.
+  EXPECT_EQ(fs::status(folder / "ECD.txt").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_THAT(folder.files(), ElementsAre("ECD.txt"));
   EXPECT_THROW(systemFiles().replace(folder / "missing.txt", folder / "ECD.txt"), std::system_error);
   EXPECT_EQ(readBytes(folder / "ECD.txt"), "new");

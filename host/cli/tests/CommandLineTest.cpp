@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "host/cli/CommandLine.h"
 #include "platform/db/Connection.h"
@@ -166,6 +172,38 @@ TEST_F(CommandLine, EcdNeedsNoWriteLockUnlessItStores) {
     EXPECT_EQ(run({"ecd", "--db", file, "--assessment", "1", "--out", path("ECD.txt")}), 0) << err_.str();
   }
   EXPECT_TRUE(std::filesystem::exists(path("ECD.txt")));
+}
+
+// Ctrl-C during a run: the run stops at its next record group, removes its
+// working file, leaves no target, and the process says so with 128 + SIGINT.
+TEST_F(CommandLine, AnInterruptedRunLeavesNothingBehind) {
+  const std::string file = path("demo.db");
+  erp::createDatabaseFile(file, [](db::Connection& c) { erp::generateDemoCompany(c, erp::DemoOptions{}); });
+  const std::filesystem::path out = dir_ / "out";
+  std::filesystem::create_directory(out);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::ostringstream quiet;
+    const std::vector<std::string> arguments = {"ecd", "--db", file, "--assessment", "1", "--out",
+                                                (out / "ECD.txt").string()};
+    ::_exit(runCommandLine(arguments, {quiet, quiet}));
+  }
+  // Wait for the working file, then interrupt.
+  const auto started = std::chrono::steady_clock::now();
+  bool working = false;
+  while (!working && std::chrono::steady_clock::now() - started < std::chrono::seconds(60)) {
+    for (const auto& entry : std::filesystem::directory_iterator(out))
+      working = working || entry.path().string().ends_with("_BKP.txt");
+    if (!working) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(working);
+  ::kill(child, SIGINT);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGINT);
+  EXPECT_TRUE(std::filesystem::is_empty(out));
 }
 
 TEST_F(CommandLine, ExportRefusesWhatTheClosingPageRefuses) {

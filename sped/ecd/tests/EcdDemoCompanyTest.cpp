@@ -18,6 +18,7 @@
 #include "sped/ecd/BranchMemo.h"
 #include "sped/ecd/tests/EcdFixture.h"
 #include "sped/ecd/tests/SpedLineChecks.h"
+#include "sped/ecd/tests/TinyCompanyRun.h"
 
 namespace apuracao::sped::ecd::testing {
 namespace {
@@ -25,14 +26,8 @@ namespace {
 TEST(EcdDemoCompany, FileAgreesWithItsCountsAndBalances) {
   db::Connection connection = erp::testing::erpDatabaseWithTinyCompany();
   ScratchFolder folder;
-  EcdParameters p;
-  p.company = erp::testing::kTinyCompany;
-  p.branchLines = {"0", "1", "2"};
-  p.initialDate = db::Date(erp::testing::kTinyYear, 1, 1);
-  p.finalDate = db::Date(erp::testing::kTinyYear, 12, 31);
+  EcdParameters p = tinyCompanyParameters(folder / "ECD.txt");
   p.orderNumber = "7";
-  p.targetPath = (folder / "ECD.txt").string();
-  p.assessmentId = 1;
   const EcdResult result = runEcd(connection, p, ecdLayout("9.00"));
   ASSERT_EQ(result.outcome, EcdOutcome::Completed) << result.error;
   const std::vector<std::string> lines = readSpedLines(result.file);

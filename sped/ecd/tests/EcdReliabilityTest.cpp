@@ -12,6 +12,7 @@
 #include "platform/erp/testing/ErpTestDatabase.h"
 #include "sped/ecd/tests/EcdFixture.h"
 #include "sped/ecd/tests/SpedLineChecks.h"
+#include "sped/ecd/tests/TinyCompanyRun.h"
 
 namespace apuracao::sped::ecd::testing {
 namespace {
@@ -69,14 +70,7 @@ TEST(EcdSnapshot, OtherUsersWorkDuringARunDoesNotReachTheFile) {
   db::Connection reader = erp::openDatabase(file.string());
   db::Connection other = erp::openDatabase(file.string());
 
-  EcdParameters p;
-  p.company = erp::testing::kTinyCompany;
-  p.branchLines = {"0", "1", "2"};
-  p.initialDate = db::Date(erp::testing::kTinyYear, 1, 1);
-  p.finalDate = db::Date(erp::testing::kTinyYear, 12, 31);
-  p.orderNumber = "1";
-  p.targetPath = (folder / "ECD.txt").string();
-  p.assessmentId = 1;
+  EcdParameters p = tinyCompanyParameters(folder / "ECD.txt");
   {
     const db::Transaction held(other);  // another user's write lock for the whole run
     other.execute("UPDATE EMPRESA SET RAZAO_SOCIAL = RAZAO_SOCIAL WHERE CODIGO_EMPRESA = 2");
