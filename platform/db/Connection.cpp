@@ -170,11 +170,6 @@ void Connection::execute(std::string_view script) {
   }
 }
 
-void Connection::startTransaction() {
-  if (inTransaction()) throw DbError("a transaction is already active");
-  begin(true);
-}
-
 void Connection::begin(bool write) { execute(write ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED"); }
 
 std::string Connection::openSavepoint() {

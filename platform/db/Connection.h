@@ -63,12 +63,7 @@ class Connection {
   // Runs a script of one or more statements without parameters.
   void execute(std::string_view script);
 
-  // Work is grouped by db::Transaction (Transaction.h), never by hand. These three stay
-  // public only for the host's session code that still calls them; they move to the
-  // private part once it uses the guard. startTransaction begins a write transaction.
-  void startTransaction();
-  void commit();
-  void rollback();
+  // Work is grouped by db::Transaction (Transaction.h), the only one to begin and end it.
   [[nodiscard]] bool inTransaction() const;
 
   void registerProcedure(std::string qualifiedName, Procedure procedure);
@@ -94,9 +89,11 @@ class Connection {
   friend class Transaction;
 
   Connection(sqlite3* handle, bool owns);
-  // BEGIN IMMEDIATE for writing (the write lock is taken at once, so a busy database
-  // fails before any work is done), BEGIN DEFERRED for reading.
+  // Transaction's verbs. BEGIN IMMEDIATE for writing (the write lock is taken at once, so a
+  // busy database fails before any work is done), BEGIN DEFERRED for reading.
   void begin(bool write);
+  void commit();
+  void rollback();  // only when a transaction is open
   // Opens a savepoint with a name no other savepoint of this connection has had; returns the name.
   std::string openSavepoint();
   void releaseSavepoint(const std::string& name);
