@@ -21,7 +21,7 @@ TF_EntryGrid5::TF_EntryGrid5(ui::Component& owner, std::string name, db::Connect
   const std::pair<ui::MenuItem*, ui::ToolButton*> menuButtons[] = {
       {&Novo1, &B_Novo}, {&Altera1, &B_Altera}, {&Exclui1, &B_Exclui},
       {&Filtro1, &B_Filtro}, {&Imprime1, &B_Print}, {&Sair1, &B_Sair}};
-  for (auto [item, button] : menuButtons) item->onClick = [button](ui::Component&) { button->click(); };
+  for (auto [item, button] : menuButtons) item->onClick = [b = button](ui::Component&) { b->click(); };
 
   MainTable.afterOpen = [this](db::Dataset&) { MainTableAfterOpen(); };
   MainTable.afterPost = [this](db::Dataset&) { MainTableAfterPost(); };

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build, the tests and the benchmarks need.
 # Idempotent: quiet and quick when everything is already there.
+# Usage: setup.sh [sanitize]
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-openpyxl python3-xlrd
 )
+# `setup.sh sanitize` (scripts/sanitize.sh): clang with its sanitizer and
+# libFuzzer runtimes, and llvm-symbolizer for readable reports.
+if [ "${1:-}" = sanitize ]; then packages+=(clang llvm libclang-rt-dev); fi
 
 missing=()
 for p in "${packages[@]}"; do
