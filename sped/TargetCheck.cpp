@@ -13,7 +13,7 @@ bool sameFile(const struct stat& a, const std::filesystem::path& other) {
   return ::stat(other.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-std::string quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
+std::string quoted(const std::filesystem::path& path) { return '"' + path.string() + '"'; }
 
 }  // namespace
 

@@ -109,9 +109,9 @@ SubstitutionOutcome SubstituiTotalizadores(const SpedFileNames& names, std::int6
                                            std::int64_t blockILines, std::int64_t lineI030, std::int64_t lineJ900,
                                            std::int64_t lineI990, const LocalClock& clock, const OutputFiles& files) {
   const std::array<TokenReplacement, 3> replacements = {{
-      {lineI030, "|QTD_LIN_I030|", "|" + std::to_string(totalLines) + "|"},
-      {lineJ900, "|QTD_LIN_J900|", "|" + std::to_string(totalLines) + "|"},
-      {lineI990, "|QTD_LIN_I990|", "|" + std::to_string(blockILines) + "|"},
+      {lineI030, "|QTD_LIN_I030|", '|' + std::to_string(totalLines) + "|"},
+      {lineJ900, "|QTD_LIN_J900|", '|' + std::to_string(totalLines) + "|"},
+      {lineI990, "|QTD_LIN_I990|", '|' + std::to_string(blockILines) + "|"},
   }};
   return substituteTokens(names, replacements, clock, files);
 }

@@ -60,7 +60,7 @@ void writeK200(const EcdContext& context, const AccountSelection& selection) {
   for (std::size_t index : selection.k200Accounts(context.connection)) {
     const Account& account = context.chart[index];
     context.writer.begin("K200")
-        .field(account.group < 10 ? "0" + std::to_string(account.group) : std::to_string(account.group))
+        .field(account.group < 10 ? '0' + std::to_string(account.group) : std::to_string(account.group))
         .field(account.hasChildren ? 'S' : 'A')
         .field(account.level)
         .field(account.code)
