@@ -1,21 +1,24 @@
-// The database session: one SQLite connection, either opened from a file by
-// us or borrowed from a host that already has it open.
+// The database session: one connection to the ERP database, on the embedded
+// engine (an SQLite file, opened by us or borrowed from a host that has it
+// open) or on a PostgreSQL server.
 //
 // State table:
-//   closed   --open()/openMemory()--> owning   (close() closes the handle)
-//   closed   --attach(handle)-------> borrowed (close() only lets go; the host's handle stays open)
-//   owning/borrowed --close()-------> closed
+//   closed   --open()/openMemory()/connect()--> owning   (close() closes the connection)
+//   closed   --attach(handle)-----------------> borrowed (close() only lets go; the host's handle stays open)
+//   owning/borrowed --close()-----------------> closed
 //
-// Outside an explicit transaction every statement commits at once (SQLite's
-// autocommit). Server-side procedures are C++ callables registered by name and
-// called through the connection, as a client calls stored procedures; a name
-// may be called with or without its schema and package qualifiers
-// ("KORVA.PKG_KORVA.SET_EMPRESA" finds "PKG_KORVA.SET_EMPRESA").
+// Outside an explicit transaction every statement commits at once. Server-side
+// procedures are C++ callables registered by name and called through the
+// connection, as a client calls stored procedures; a name may be called with or
+// without its schema and package qualifiers ("KORVA.PKG_KORVA.SET_EMPRESA" finds
+// "PKG_KORVA.SET_EMPRESA"). What differs between the engines in SQL is the
+// dialect's (Dialect.h).
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,17 +31,26 @@ struct sqlite3;
 
 namespace apuracao::db {
 
+class Backend;
+class Dialect;
+class Statement;
+
 class Connection {
  public:
   using Procedure = std::function<Value(Connection&, std::span<const Value>)>;
 
-  Connection() = default;
+  Connection();
   ~Connection();
   Connection(Connection&& other) noexcept;
   Connection& operator=(Connection&& other) noexcept;
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
 
+  // Connects to what the user named: a PostgreSQL database for a "postgresql://"
+  // URI or a libpq connection string, else an existing SQLite file (openExisting).
+  static Connection connect(const std::string& target);
+  // Connects to a PostgreSQL database.
+  static Connection connectPostgresql(const std::string& target);
   // Opens (creating when absent) a database file: WAL journal, foreign keys, busy timeout.
   static Connection open(const std::string& path);
   // Opens an existing database file; a missing file is an error, not a new empty database.
@@ -53,10 +65,13 @@ class Connection {
   // Borrows a handle the caller keeps owning; foreign keys and busy timeout are set on it.
   static Connection attach(sqlite3* handle);
 
-  [[nodiscard]] bool isOpen() const { return handle_ != nullptr; }
+  [[nodiscard]] bool isOpen() const { return backend_ != nullptr; }
   [[nodiscard]] bool ownsHandle() const { return owns_; }
-  [[nodiscard]] sqlite3* handle() const { return handle_; }
-  // The file the main database lives in; empty for an in-memory database.
+  // The SQLite handle; null on PostgreSQL.
+  [[nodiscard]] sqlite3* handle() const;
+  [[nodiscard]] const Dialect& dialect() const;
+  [[nodiscard]] bool isPostgresql() const;
+  // The file the main database lives in; empty for an in-memory or server database.
   [[nodiscard]] std::string databaseFile() const;
   void close();
 
@@ -71,12 +86,11 @@ class Connection {
   Value call(std::string_view name, std::vector<Value> arguments = {});
 
   [[nodiscard]] std::int64_t changes() const;
-  [[nodiscard]] std::int64_t lastInsertRowId() const;
 
-  // Throws DbError with the engine's message when code is not a success code.
+  // Throws DbError with SQLite's message when code is not a success code.
   void check(int code) const;
 
-  // For tests only (fault injection, see platform/db/testing/CountdownConnection.h): called
+  // For tests only (fault injection, see platform/db/testing/StatementCountdown.h): called
   // with each statement's text before execute() or a Query runs it; a throw fails that
   // statement before the engine sees it.
   using StatementHook = std::function<void(std::string_view sql)>;
@@ -85,28 +99,33 @@ class Connection {
     if (statementHook_) [[unlikely]] statementHook_(sql);
   }
 
+  // For tests only: runs when the connection closes (a test database dropping itself).
+  void setCloseHook(std::function<void()> hook) { closeHook_ = std::move(hook); }
+
+  // For db::Query: a compiled statement of this connection's engine.
+  std::unique_ptr<Statement> prepare(std::string_view sql);
+
  private:
   friend class Transaction;
 
-  Connection(sqlite3* handle, bool owns);
-  // Transaction's verbs. BEGIN IMMEDIATE for writing (the write lock is taken at once, so a
-  // busy database fails before any work is done), BEGIN DEFERRED for reading.
+  Connection(std::unique_ptr<Backend> backend, bool owns);
+  Backend& backend() const;
+  // Transaction's verbs: the dialect's write or read transaction, savepoints with
+  // names no other savepoint of this connection has had.
   void begin(bool write);
   void commit();
   void rollback();  // only when a transaction is open
-  // Opens a savepoint with a name no other savepoint of this connection has had; returns the name.
   std::string openSavepoint();
   void releaseSavepoint(const std::string& name);
   void rollbackToSavepoint(const std::string& name);
-  void configure();
   [[nodiscard]] const Procedure* findProcedure(std::string_view name) const;
 
-  sqlite3* handle_ = nullptr;
+  std::unique_ptr<Backend> backend_;
   bool owns_ = false;
-  bool registeredExactSum_ = false;  // on a borrowed handle: ours to remove when letting go
-  std::uint64_t savepoints_ = 0;     // savepoints opened so far: the next one's name
+  std::uint64_t savepoints_ = 0;  // savepoints opened so far: the next one's name
   std::map<std::string, Procedure, std::less<>> procedures_;
   StatementHook statementHook_;
+  std::function<void()> closeHook_;
 };
 
 // Upper-cased name, as procedure and parameter names compare.

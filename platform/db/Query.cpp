@@ -1,7 +1,6 @@
 #include "platform/db/Query.h"
 
-#include <sqlite3.h>
-
+#include "platform/db/Backend.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 
@@ -27,8 +26,7 @@ const Value* Query::param(std::string_view name) const {
 }
 
 void Query::finalize() {
-  if (statement_ != nullptr) sqlite3_finalize(statement_);
-  statement_ = nullptr;
+  statement_.reset();
   open_ = false;
   eof_ = true;
 }
@@ -36,119 +34,96 @@ void Query::finalize() {
 void Query::prepare() {
   if (!connection_.isOpen()) throw DbError("database is not connected");
   if (statement_ != nullptr && preparedRevision_ == sql.revision()) {
-    sqlite3_reset(statement_);
-    sqlite3_clear_bindings(statement_);
+    statement_->finish();
     return;
   }
   finalize();
-  const std::string text = sql.text();
-  const char* tail = nullptr;
-  int rc = sqlite3_prepare_v2(connection_.handle(), text.c_str(), static_cast<int>(text.size()), &statement_, &tail);
-  if (rc != SQLITE_OK) {
-    finalize();
-    connection_.check(rc);
-  }
-  if (statement_ == nullptr) throw DbError("empty statement");
+  statement_ = connection_.prepare(sql.text());
   preparedRevision_ = sql.revision();
-  columnKinds_.clear();
-  for (int i = 0; i < sqlite3_column_count(statement_); ++i) columnKinds_.push_back(columnKind(statement_, i));
 }
 
 std::vector<std::string> Query::paramNames() {
   prepare();
-  std::vector<std::string> names;
-  const int count = sqlite3_bind_parameter_count(statement_);
-  for (int i = 1; i <= count; ++i) {
-    const char* raw = sqlite3_bind_parameter_name(statement_, i);
-    if (raw != nullptr) names.emplace_back(raw + 1);
-  }
-  return names;
+  return statement_->parameterNames();
 }
 
-void Query::bindAll() {
-  const int count = sqlite3_bind_parameter_count(statement_);
-  for (int i = 1; i <= count; ++i) {
-    const char* raw = sqlite3_bind_parameter_name(statement_, i);
-    if (raw == nullptr) throw DbError("statement uses an unnamed parameter");
-    const Value* value = param(raw + 1);
-    if (value == nullptr) throw DbError(std::string("no value for parameter ") + raw);
-    connection_.check(bindValue(statement_, i, *value));
+// Binds every parameter by name and runs the statement up to its first row.
+void Query::run() {
+  std::vector<Value> values;
+  for (const std::string& name : statement_->parameterNames()) {
+    const Value* value = param(name);
+    if (value == nullptr) throw DbError("no value for parameter :" + name);
+    values.push_back(*value);
   }
-}
-
-void Query::step() {
-  int rc = sqlite3_step(statement_);
-  if (rc == SQLITE_ROW) {
-    eof_ = false;
-    return;
-  }
-  eof_ = true;
-  if (rc != SQLITE_DONE) {
-    std::string message = sqlite3_errmsg(connection_.handle());
-    sqlite3_reset(statement_);
+  connection_.beforeStatement(statement_->text());
+  open_ = true;
+  try {
+    eof_ = !statement_->start(values);
+  } catch (...) {
     open_ = false;
-    throw DbError(message, rc);
+    eof_ = true;
+    throw;
   }
 }
 
 std::int64_t Query::execute() {
   close();
   prepare();
-  bindAll();
-  connection_.beforeStatement(sqlite3_sql(statement_));
-  open_ = true;
+  run();
   try {
-    do step();
-    while (!eof_);
+    while (!eof_) eof_ = !statement_->next();
   } catch (...) {
     open_ = false;
+    statement_->finish();
     throw;
   }
   open_ = false;
-  sqlite3_reset(statement_);
-  return connection_.changes();
+  const std::int64_t changed = statement_->changes();
+  statement_->finish();
+  return changed;
 }
 
 void Query::open() {
   close();
   prepare();
-  bindAll();
-  connection_.beforeStatement(sqlite3_sql(statement_));
-  open_ = true;
-  step();
+  run();
 }
 
 void Query::next() {
   if (!open_) throw DbError("query is not open");
-  if (!eof_) step();
+  if (eof_) return;
+  try {
+    eof_ = !statement_->next();
+  } catch (...) {
+    eof_ = true;
+    open_ = false;
+    throw;
+  }
 }
 
 void Query::close() {
-  if (statement_ != nullptr && open_) sqlite3_reset(statement_);
+  if (statement_ != nullptr && open_) statement_->finish();
   open_ = false;
   eof_ = true;
 }
 
-int Query::fieldCount() const { return statement_ == nullptr ? 0 : sqlite3_column_count(statement_); }
+int Query::fieldCount() const { return statement_ == nullptr ? 0 : statement_->columnCount(); }
 
-std::string Query::fieldName(int index) const { return sqlite3_column_name(statement_, index); }
+std::string Query::fieldName(int index) const { return statement_->columnName(index); }
 
-std::string Query::fieldDeclaredType(int index) const {
-  const char* declared = sqlite3_column_decltype(statement_, index);
-  return declared == nullptr ? std::string() : upperName(declared);
-}
+std::string Query::fieldDeclaredType(int index) const { return statement_->columnDeclaredType(index); }
 
 std::optional<int> Query::fieldIndex(std::string_view name) const {
   const std::string wanted = upperName(name);
   for (int i = 0; i < fieldCount(); ++i)
-    if (upperName(sqlite3_column_name(statement_, i)) == wanted) return i;
+    if (upperName(statement_->columnName(i)) == wanted) return i;
   return std::nullopt;
 }
 
 Value Query::field(int index) const {
   if (!open_ || eof_) throw DbError("no current row");
   if (index < 0 || index >= fieldCount()) throw DbError("column index out of range");
-  return columnValue(statement_, index, columnKinds_[static_cast<std::size_t>(index)]);
+  return statement_->column(index);
 }
 
 Value Query::field(std::string_view name) const {

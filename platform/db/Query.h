@@ -12,20 +12,19 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/db/SqlLines.h"
-#include "platform/db/SqliteValues.h"
 #include "platform/db/Value.h"
-
-struct sqlite3_stmt;
 
 namespace apuracao::db {
 
 class Connection;
+class Statement;
 
 class Query {
  public:
@@ -67,14 +66,12 @@ class Query {
 
  private:
   void prepare();
-  void bindAll();
-  void step();
+  void run();
   void finalize();
 
   Connection& connection_;
-  sqlite3_stmt* statement_ = nullptr;
+  std::unique_ptr<Statement> statement_;
   std::size_t preparedRevision_ = static_cast<std::size_t>(-1);
-  std::vector<ColumnKind> columnKinds_;  // of the prepared statement, read once
   std::map<std::string, Value, std::less<>> params_;
   bool open_ = false;
   bool eof_ = true;

@@ -7,6 +7,8 @@
 #include <system_error>
 
 #include "platform/db/DbError.h"
+#include "platform/db/Dialect.h"
+#include "platform/db/postgresql/PostgresqlBackend.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/erp/EmbeddedFiles.h"
@@ -30,7 +32,7 @@ void recordVersion(db::Connection& connection, int version) {
 }
 
 bool hasTable(db::Connection& connection, std::string_view name) {
-  db::Query query(connection, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = :name");
+  db::Query query(connection, connection.dialect().tableCount());
   query.setParam("name", std::string(name));
   return query.scalar().asInt() > 0;
 }
@@ -62,11 +64,48 @@ void identify(const std::string& path) {
   checkVersion(version, kSchemaVersion);
 }
 
+// A PostgreSQL database: the server keeps it consistent, so it is looked at
+// through the one connection that then works on it.
+db::Connection openServerDatabase(const std::string& target) {
+  db::Connection connection = db::Connection::connectPostgresql(target);
+  try {
+    int version = 0;
+    try {
+      version = schemaVersion(connection);
+    } catch (const db::DbError& error) {
+      throw SchemaVersionError(std::string("it is not an ERP database: ") + error.what());
+    }
+    checkVersion(version, kSchemaVersion);
+    installServerSide(connection);
+    upgradeSchema(connection, kUpgrades, kSchemaVersion);
+    return connection;
+  } catch (const SchemaVersionError& error) {
+    throw SchemaVersionError("\"" + db::withoutPassword(target) + "\": " + error.what());
+  }
+}
+
+// A new ERP database in an existing, empty PostgreSQL database: schema, reference
+// data and `fill` in one transaction, so a failure leaves the database empty.
+void createServerDatabase(const std::string& target, const std::function<void(db::Connection&)>& fill,
+                          const std::function<void(db::Connection&)>& prepare) {
+  db::Connection connection = db::Connection::connectPostgresql(target);
+  db::Query tables(connection,
+                   "SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = current_schema()");
+  if (tables.scalar().asInt() > 0)
+    throw db::DbError("\"" + db::withoutPassword(target) + "\" already holds tables; it is left as it is");
+  if (prepare) prepare(connection);
+  db::Transaction transaction(connection);
+  installServerSide(connection);
+  initializeSchema(connection);
+  if (fill) fill(connection);
+  transaction.commit();
+}
+
 }  // namespace
 
 void initializeSchema(db::Connection& connection) {
   db::Transaction transaction(connection);
-  for (const EmbeddedFile& script : schemaScripts()) {
+  for (const EmbeddedFile& script : connection.isPostgresql() ? postgresqlSchemaScripts() : schemaScripts()) {
     try {
       connection.execute(script.content);
     } catch (const db::DbError& error) {
@@ -111,6 +150,7 @@ db::Connection createMemoryDatabase() {
 }
 
 db::Connection openDatabase(const std::string& path) {
+  if (db::isPostgresqlTarget(path)) return openServerDatabase(path);
   try {
     identify(path);
     db::Connection connection = db::Connection::openExisting(path);
@@ -126,6 +166,7 @@ std::string workingFileFor(const std::string& path) { return path + ".building-"
 
 void createDatabaseFile(const std::string& path, const std::function<void(db::Connection&)>& fill,
                         const std::function<void(db::Connection&)>& prepare) {
+  if (db::isPostgresqlTarget(path)) return createServerDatabase(path, fill, prepare);
   const std::filesystem::path target(path);
   if (std::filesystem::exists(target)) throw db::DbError("\"" + path + "\" already exists; it is left as it is");
   const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";

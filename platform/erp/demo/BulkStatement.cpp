@@ -1,10 +1,11 @@
 #include "platform/erp/demo/BulkStatement.h"
 
-#include <sqlite3.h>
-
+#include <algorithm>
 #include <cstdlib>
 
+#include "platform/db/Backend.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 
 namespace apuracao::erp {
 
@@ -18,36 +19,63 @@ std::string centsText(std::int64_t cents) {
   return text;
 }
 
-BulkStatement::BulkStatement(db::Connection& connection, std::string_view sql) : connection_(connection) {
-  connection_.check(sqlite3_prepare_v3(connection_.handle(), sql.data(), static_cast<int>(sql.size()),
-                                       SQLITE_PREPARE_PERSISTENT, &statement_, nullptr));
+namespace {
+
+// "?1" as ":1": the named form both engines take.
+std::string namedParameters(std::string_view sql) {
+  std::string text(sql);
+  bool quoted = false;
+  for (char& c : text) {
+    if (c == '\'') quoted = !quoted;
+    if (c == '?' && !quoted) c = ':';
+  }
+  return text;
 }
 
-BulkStatement::~BulkStatement() { sqlite3_finalize(statement_); }
+}  // namespace
 
-BulkStatement& BulkStatement::bind(int index, std::int64_t value) {
-  connection_.check(sqlite3_bind_int64(statement_, index, value));
+BulkStatement::BulkStatement(db::Connection& connection, std::string_view sql)
+    : connection_(connection), statement_(connection.prepare(namedParameters(sql))) {
+  std::size_t count = 0;
+  for (const std::string& name : statement_->parameterNames()) {
+    const auto number = static_cast<std::size_t>(std::stoul(name));
+    if (number == 0) throw db::DbError("parameter numbers start at 1");
+    positions_.push_back(number - 1);
+    count = std::max(count, number);
+  }
+  values_.resize(count);
+}
+
+BulkStatement::~BulkStatement() = default;
+
+BulkStatement& BulkStatement::set(int index, db::Value value) {
+  if (index < 1 || static_cast<std::size_t>(index) > values_.size())
+    throw db::DbError("no parameter ?" + std::to_string(index));
+  values_[static_cast<std::size_t>(index) - 1] = std::move(value);
   return *this;
 }
 
-BulkStatement& BulkStatement::bind(int index, std::string_view text) {
-  connection_.check(
-      sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT));
-  return *this;
-}
-
-BulkStatement& BulkStatement::bindNull(int index) {
-  connection_.check(sqlite3_bind_null(statement_, index));
-  return *this;
-}
-
+BulkStatement& BulkStatement::bind(int index, std::int64_t value) { return set(index, value); }
+BulkStatement& BulkStatement::bind(int index, std::string_view text) { return set(index, std::string(text)); }
+BulkStatement& BulkStatement::bindNull(int index) { return set(index, db::Value()); }
 BulkStatement& BulkStatement::bindCents(int index, std::int64_t cents) { return bind(index, centsText(cents)); }
 
 void BulkStatement::run() {
-  const int rc = sqlite3_step(statement_);
-  sqlite3_reset(statement_);
-  sqlite3_clear_bindings(statement_);
-  connection_.check(rc);
+  std::vector<db::Value> ordered;
+  ordered.reserve(positions_.size());
+  for (std::size_t position : positions_) ordered.push_back(std::move(values_[position]));
+  connection_.beforeStatement(statement_->text());
+  try {
+    if (statement_->start(ordered))
+      while (statement_->next()) {
+      }
+  } catch (...) {
+    statement_->finish();
+    std::fill(values_.begin(), values_.end(), db::Value());
+    throw;
+  }
+  statement_->finish();
+  std::fill(values_.begin(), values_.end(), db::Value());
 }
 
 }  // namespace apuracao::erp

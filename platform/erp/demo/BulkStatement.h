@@ -1,15 +1,19 @@
-// One prepared statement run many times with positional parameters: the fast
-// path for loading demo data (no name look-ups, no re-preparing).
+// One prepared statement run many times with numbered parameters (?1, ?2, …):
+// the fast path for loading demo data (no name look-ups, no re-preparing), on
+// either engine.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
-struct sqlite3_stmt;
+#include "platform/db/Value.h"
 
 namespace apuracao::db {
 class Connection;
+class Statement;
 }
 
 namespace apuracao::erp {
@@ -31,8 +35,12 @@ class BulkStatement {
   void run();
 
  private:
+  BulkStatement& set(int index, db::Value value);
+
   db::Connection& connection_;
-  sqlite3_stmt* statement_ = nullptr;
+  std::unique_ptr<db::Statement> statement_;
+  std::vector<std::size_t> positions_;  // parameter number - 1 of each position the engine binds
+  std::vector<db::Value> values_;       // by parameter number - 1
 };
 
 std::string centsText(std::int64_t cents);

@@ -55,10 +55,13 @@ std::string userMessage(const std::string& technical) {
 
 }  // namespace
 
-void registerErrorMessage(db::Connection& connection) {
+void registerErrorMessageFunction(db::Connection& connection) {
   registerSqlFunction(connection.handle(), "MENSAGEM_ERRO", 1, [](sqlite3*, std::span<const db::Value> a) {
     return a[0].isNull() ? db::Value() : db::Value(userMessage(a[0].asText()));
   }, Purity::Pure);
+}
+
+void registerErrorMessageProcedure(db::Connection& connection) {
   connection.registerProcedure("PKG_ERRO.MENSAGEM_ERRO", [](db::Connection&, std::span<const db::Value> a) {
     return a.empty() || a[0].isNull() ? db::Value() : db::Value(userMessage(a[0].asText()));
   });

@@ -38,6 +38,20 @@ db::Value write(sqlite3* handle, const PendingList& pending) {
   return static_cast<std::int64_t>(pending.size());
 }
 
+db::Value write(db::Connection& connection, const PendingList& pending) {
+  db::Transaction transaction(connection);
+  db::Query insert(connection,
+                   "INSERT INTO INCONSISTENCIA_CONTABILIZACAO"
+                   " (CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO)"
+                   " VALUES (:1, :2, :3, :4, :5, :6)");
+  for (const Inconsistency& row : pending) {
+    for (std::size_t i = 0; i < row.size(); ++i) insert.setParam(std::to_string(i + 1), row[i]);
+    insert.execute();
+  }
+  transaction.commit();
+  return static_cast<std::int64_t>(pending.size());
+}
+
 // Runs `sql` as one unit: a savepoint inside the caller's transaction, else a transaction of its own.
 db::Value runAtomically(db::Connection& connection, const char* sql) {
   db::Transaction transaction(connection);
@@ -48,7 +62,7 @@ db::Value runAtomically(db::Connection& connection, const char* sql) {
 
 }  // namespace
 
-void registerInconsistenciaContabil(db::Connection& connection) {
+void registerInconsistenciaFunctions(db::Connection& connection) {
   sqlite3* handle = connection.handle();
   auto pending = std::make_shared<PendingList>();
   registerSqlFunction(handle, "REGISTRA_INCONSISTENCIA", 6, [pending](sqlite3*, std::span<const db::Value> a) {
@@ -62,6 +76,9 @@ void registerInconsistenciaContabil(db::Connection& connection) {
     return db::Value();
   });
 
+}
+
+void registerInconsistenciaContabil(db::Connection& connection) {
   connection.registerProcedure("PKG_INCONSISTENCIA_CONTABIL.REGISTRA_INCONSISTENCIA",
                                [](db::Connection& c, std::span<const db::Value> a) {
                                  std::vector<db::Value> six(a.begin(), a.end());
@@ -79,6 +96,24 @@ void registerInconsistenciaContabil(db::Connection& connection) {
                                [](db::Connection& c, std::span<const db::Value>) {
                                  db::Query query(c, "SELECT ZERA_INCONSISTENCIA()");
                                  return query.scalar();
+                               });
+}
+
+void registerPendingInconsistencies(db::Connection& connection) {
+  auto pending = std::make_shared<PendingList>();
+  connection.registerProcedure("PKG_INCONSISTENCIA_CONTABIL.REGISTRA_INCONSISTENCIA",
+                               [pending](db::Connection&, std::span<const db::Value> a) {
+                                 std::vector<db::Value> six(a.begin(), a.end());
+                                 six.resize(6);
+                                 pending->push_back(inconsistencyOf(six));
+                                 return db::Value();
+                               });
+  connection.registerProcedure("PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA",
+                               [pending](db::Connection& c, std::span<const db::Value>) { return write(c, *pending); });
+  connection.registerProcedure("PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA",
+                               [pending](db::Connection&, std::span<const db::Value>) {
+                                 pending->clear();
+                                 return db::Value();
                                });
 }
 

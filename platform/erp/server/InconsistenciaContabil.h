@@ -26,4 +26,9 @@ namespace apuracao::erp {
 
 void registerInconsistenciaContabil(db::Connection& connection);
 
+// On PostgreSQL, where every table write is undone with its transaction, the
+// pending list lives with the connection's procedures instead: the same three
+// procedures, without the SQL functions.
+void registerPendingInconsistencies(db::Connection& connection);
+
 }  // namespace apuracao::erp

@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Query.h"
 #include "platform/erp/server/NestedStatement.h"
 
 namespace apuracao::erp::session {
@@ -39,5 +41,27 @@ db::DateTime now(sqlite3* handle) {
   if (!fixed.isNull()) return fixed.asDateTime();
   return db::DateTime::now().addSeconds(get(handle, kClockOffset).asInt());
 }
+
+db::Value get(db::Connection& connection, std::string_view name) {
+  db::Query query(connection, "SELECT VALOR FROM SESSAO_SERVIDOR WHERE NOME = :nome");
+  query.setParam("nome", std::string(name));
+  const db::Value value = query.scalar();
+  if (value.isNull()) return value;
+  if (name == kCompany || name == kClockOffset) return value.asInt();
+  if (name == kFixedClock) return value.asDateTime();
+  return value;
+}
+
+void set(db::Connection& connection, std::string_view name, const db::Value& value) {
+  db::Query query(connection,
+                  "INSERT INTO SESSAO_SERVIDOR (NOME, VALOR) VALUES (:nome, :valor)"
+                  " ON CONFLICT (NOME) DO UPDATE SET VALOR = excluded.VALOR");
+  query.setParam("nome", std::string(name));
+  // Date-times as ISO text, as the embedded engine keeps them.
+  query.setParam("valor", value.type() == db::ValueType::DateTime ? db::Value(value.asDateTime().iso()) : value);
+  query.execute();
+}
+
+std::string user(db::Connection& connection) { return get(connection, kUser).asText(); }
 
 }  // namespace apuracao::erp::session

@@ -16,6 +16,10 @@
 
 struct sqlite3;
 
+namespace apuracao::db {
+class Connection;
+}
+
 namespace apuracao::erp::session {
 
 inline constexpr std::string_view kCompany = "EMPRESA";
@@ -31,5 +35,11 @@ void set(sqlite3* handle, std::string_view name, const db::Value& value);
 
 std::string user(sqlite3* handle);
 db::DateTime now(sqlite3* handle);
+
+// The same through the connection, on either engine (PostgreSQL keeps the
+// table as text: values come back with the type their name implies).
+db::Value get(db::Connection& connection, std::string_view name);
+void set(db::Connection& connection, std::string_view name, const db::Value& value);
+std::string user(db::Connection& connection);
 
 }  // namespace apuracao::erp::session

@@ -3,14 +3,15 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/erp/server/InconsistenciaContabil.h"
+#include "platform/erp/server/PostgresqlSession.h"
 #include "platform/erp/server/SaldoContaDre.h"
 #include "platform/erp/server/ServerFunctions.h"
 #include "platform/erp/server/SqlFunction.h"
 
 namespace apuracao::erp {
+namespace {
 
-void installServerSide(db::Connection& connection) {
-  if (!connection.isOpen()) throw db::DbError("database is not connected");
+void installSqliteFunctions(db::Connection& connection) {
   // Value lists are per session: a TEMP table, so two connections filling the
   // same key never see each other's rows. Views of the main schema cannot read
   // it; statements read it directly.
@@ -18,22 +19,39 @@ void installServerSide(db::Connection& connection) {
       "CREATE TEMP TABLE IF NOT EXISTS CLAUSULA_IN ("
       "  CHAVE INTEGER NOT NULL, NUMERO NUMBER, DATA DATE, CARACTER VARCHAR2(4000));"
       "CREATE INDEX IF NOT EXISTS temp.IX_CLAUSULA_IN_CHAVE ON CLAUSULA_IN (CHAVE);");
-  registerSessionPackage(connection);
+  registerSessionSqlFunctions(connection);
   registerSequences(connection);
   registerDocumentFormats(connection);
-  registerErrorMessage(connection);
+  registerErrorMessageFunction(connection);
   registerAccountFunctions(connection);
   registerLayoutVersions(connection);
+  registerInconsistenciaFunctions(connection);
+}
+
+}  // namespace
+
+void installServerSide(db::Connection& connection) {
+  if (!connection.isOpen()) throw db::DbError("database is not connected");
+  if (connection.isPostgresql())
+    startPostgresqlSession(connection);
+  else
+    installSqliteFunctions(connection);
+  registerSessionProcedures(connection);
+  registerErrorMessageProcedure(connection);
   registerSaldoContaDre(connection);
-  registerInconsistenciaContabil(connection);
+  if (connection.isPostgresql())
+    registerPendingInconsistencies(connection);
+  else
+    registerInconsistenciaContabil(connection);
 }
 
 bool hasServerSide(db::Connection& connection) {
+  if (connection.isPostgresql()) return true;  // the functions live in the database's schema
   return connection.isOpen() && hasSqlFunctions(connection.handle());
 }
 
 void removeServerSide(db::Connection& connection) noexcept {
-  if (connection.isOpen()) removeSqlFunctions(connection.handle());
+  if (connection.isOpen() && !connection.isPostgresql()) removeSqlFunctions(connection.handle());
 }
 
 }  // namespace apuracao::erp

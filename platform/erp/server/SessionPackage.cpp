@@ -11,6 +11,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Query.h"
 #include "platform/erp/server/NestedStatement.h"
 #include "platform/erp/server/ServerFunctions.h"
 #include "platform/erp/server/ServerSession.h"
@@ -37,6 +38,13 @@ std::int64_t companyPermission(sqlite3* handle, const db::Value& company) {
   return statement.bind(1, session::user(handle)).bind(2, company.asInt()).scalar().isNull() ? 0 : 1;
 }
 
+std::int64_t restriction(db::Connection& connection, const char* column) {
+  db::Query query(connection,
+                  std::string("SELECT ") + column + " FROM USUARIO_PERMISSAO WHERE UPPER(USUARIO) = UPPER(:usuario)");
+  query.setParam("usuario", session::user(connection));
+  return query.scalar().asInt() == 1 ? 1 : 0;
+}
+
 db::Value companyCode(const db::Value& value) {
   if (value.isNull()) return {};
   return value.asInt();
@@ -44,7 +52,7 @@ db::Value companyCode(const db::Value& value) {
 
 }  // namespace
 
-void registerSessionPackage(db::Connection& connection) {
+void registerSessionSqlFunctions(db::Connection& connection) {
   sqlite3* handle = connection.handle();
   session::create(handle);
 
@@ -53,18 +61,21 @@ void registerSessionPackage(db::Connection& connection) {
   registerSqlFunction(handle, "GET_EMPRESA", 0, [](sqlite3* h, auto) { return session::get(h, session::kCompany); });
   registerSqlFunction(handle, "PERMISSAO_EMPRESA", 1,
                       [](sqlite3* h, std::span<const db::Value> a) -> db::Value { return companyPermission(h, a[0]); });
-  for (const char* column : {"NO_INSERT", "NO_UPDATE", "NO_DELETE"}) {
+  for (const char* column : {"NO_INSERT", "NO_UPDATE", "NO_DELETE"})
     registerSqlFunction(handle, (std::string("GET_") + column).c_str(), 0,
                         [column](sqlite3* h, auto) -> db::Value { return restriction(h, column); });
+}
+
+void registerSessionProcedures(db::Connection& connection) {
+  for (const char* column : {"NO_INSERT", "NO_UPDATE", "NO_DELETE"})
     connection.registerProcedure(
         std::string("PKG_KORVA.GET_") + column,
-        [column](db::Connection& c, auto) -> db::Value { return restriction(c.handle(), column); });
-  }
+        [column](db::Connection& c, auto) -> db::Value { return restriction(c, column); });
 
   connection.registerProcedure("PKG_KORVA.GET_EMPRESA",
-                               [](db::Connection& c, auto) { return session::get(c.handle(), session::kCompany); });
+                               [](db::Connection& c, auto) { return session::get(c, session::kCompany); });
   connection.registerProcedure("PKG_KORVA.SET_EMPRESA", [](db::Connection& c, std::span<const db::Value> a) {
-    session::set(c.handle(), session::kCompany, companyCode(argument(a, 0)));
+    session::set(c, session::kCompany, companyCode(argument(a, 0)));
     return db::Value();
   });
   connection.registerProcedure("PKG_KORVA.SET_USUARIO", [](db::Connection& c, std::span<const db::Value> a) {
@@ -72,17 +83,17 @@ void registerSessionPackage(db::Connection& connection) {
     user.erase(0, user.find_first_not_of(' '));
     user.erase(user.find_last_not_of(' ') + 1);
     if (user.empty()) throw db::DbError("PKG_KORVA.SET_USUARIO: the user name is empty");
-    session::set(c.handle(), session::kUser, user);
+    session::set(c, session::kUser, user);
     return db::Value();
   });
   connection.registerProcedure("PKG_KORVA.SET_DATA_HORA_SERVIDOR", [](db::Connection& c, std::span<const db::Value> a) {
     const db::Value when = argument(a, 0);
-    session::set(c.handle(), session::kFixedClock, when.isNull() ? db::Value() : db::Value(when.asDateTime()));
+    session::set(c, session::kFixedClock, when.isNull() ? db::Value() : db::Value(when.asDateTime()));
     return db::Value();
   });
   connection.registerProcedure("PKG_KORVA.SET_DESLOCAMENTO_RELOGIO",
                                [](db::Connection& c, std::span<const db::Value> a) {
-                                 session::set(c.handle(), session::kClockOffset, argument(a, 0).asInt());
+                                 session::set(c, session::kClockOffset, argument(a, 0).asInt());
                                  return db::Value();
                                });
   // The session's date and number formats are fixed in this database: ISO

@@ -1,15 +1,27 @@
 #include "platform/erp/testing/ErpTestDatabase.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <string>
 
 #include "platform/db/DbError.h"
+#include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "platform/erp/EmbeddedFiles.h"
 #include "platform/erp/ErpDatabase.h"
 #include "platform/erp/demo/DemoCompany.h"
 #include "platform/erp/server/ServerSide.h"
 
 namespace apuracao::erp::testing {
 namespace {
+
+void fillTinyCompany(db::Connection& connection) {
+  generateDemoCompany(connection, DemoOptions{.scale = 1, .seed = 7, .year = kTinyYear, .entries = 40});
+}
 
 // Copies the main database of `source` into a new in-memory connection.
 db::Connection copyOf(const db::Connection& source) {
@@ -26,22 +38,123 @@ db::Connection copyOf(const db::Connection& source) {
 db::Connection buildTinyCompany() {
   db::Connection connection = createMemoryDatabase();
   db::Transaction transaction(connection);
-  generateDemoCompany(connection, DemoOptions{.scale = 1, .seed = 7, .year = kTinyYear, .entries = 40});
+  fillTinyCompany(connection);
   transaction.commit();
   return connection;
 }
 
+const char* postgresqlServer() {
+  const char* engine = std::getenv("APURACAO_TEST_ENGINE");
+  if (engine == nullptr || std::string(engine) != "postgresql") return nullptr;
+  const char* server = std::getenv("APURACAO_TEST_POSTGRESQL");
+  if (server == nullptr || *server == '\0')
+    throw db::DbError("APURACAO_TEST_ENGINE=postgresql needs APURACAO_TEST_POSTGRESQL, the server's connection string");
+  return server;
+}
+
+std::string onDatabase(const std::string& server, const std::string& name) {
+  return server + " dbname=" + name;  // the last dbname given is the one libpq uses
+}
+
+// A short digest of the schema scripts: a template built from other scripts is never used.
+std::string schemaDigest() {
+  std::uint64_t hash = 1469598103934665603ULL;
+  for (const EmbeddedFile& file : postgresqlSchemaScripts())
+    for (char c : file.content) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+  for (char c : postgresqlConnectionScript()) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  return text;
+}
+
+// The server's template databases and the databases copied from them. Templates
+// are shared by every test process of the server: built once, under a lock and
+// a working name, and left for the next process.
+class PostgresqlDatabases {
+ public:
+  explicit PostgresqlDatabases(std::string server)
+      : server_(std::move(server)), admin_(db::Connection::connectPostgresql(server_)) {}
+
+  db::Connection copy(const std::string& templateName, const std::function<void(db::Connection&)>& fill) {
+    const std::string source = ensureTemplate(templateName, fill);
+    const std::string name = "apuracao_test_" + std::to_string(::getpid()) + "_" + std::to_string(++copies_);
+    admin_.execute("CREATE DATABASE " + name + " TEMPLATE " + source);
+    db::Connection connection = db::Connection::connectPostgresql(onDatabase(server_, name));
+    installServerSide(connection);
+    connection.call("PKG_KORVA.SET_USUARIO", {"KORVA"});  // the user the embedded engine starts with
+    connection.setCloseHook([this, name] {
+      try {
+        admin_.execute("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)");
+      } catch (const db::DbError&) {
+        // Left for the throwaway server to take away.
+      }
+    });
+    return connection;
+  }
+
+  [[nodiscard]] const std::string& server() const { return server_; }
+
+ private:
+  std::string ensureTemplate(const std::string& kind, const std::function<void(db::Connection&)>& fill) {
+    const std::string name = "apuracao_template_" + kind + "_" + schemaDigest();
+    if (built_.contains(name)) return name;
+    admin_.execute("SELECT pg_advisory_lock(7346)");
+    try {
+      db::Query exists(admin_, "SELECT COUNT(*) FROM pg_database WHERE datname = :name");
+      exists.setParam("name", name);
+      if (exists.scalar().asInt() == 0) {
+        const std::string working = name + "_w" + std::to_string(::getpid());
+        admin_.execute("DROP DATABASE IF EXISTS " + working);
+        admin_.execute("CREATE DATABASE " + working);
+        createDatabaseFile(onDatabase(server_, working), fill);
+        admin_.execute("ALTER DATABASE " + working + " RENAME TO " + name);
+      }
+    } catch (...) {
+      admin_.execute("SELECT pg_advisory_unlock(7346)");
+      throw;
+    }
+    admin_.execute("SELECT pg_advisory_unlock(7346)");
+    built_[name] = true;
+    return name;
+  }
+
+  std::string server_;
+  db::Connection admin_;
+  std::map<std::string, bool> built_;
+  std::uint64_t copies_ = 0;
+};
+
+PostgresqlDatabases* postgresqlDatabases() {
+  const char* server = postgresqlServer();
+  if (server == nullptr) return nullptr;
+  static PostgresqlDatabases databases(server);
+  return &databases;
+}
+
 }  // namespace
+
+bool onPostgresql() { return postgresqlServer() != nullptr; }
 
 // The templates are built on first use and only read afterwards.
 db::Connection emptyErpDatabase() {
+  if (auto* server = postgresqlDatabases()) return server->copy("empty", {});
   static const db::Connection empty = createMemoryDatabase();
   return copyOf(empty);
 }
 
 db::Connection erpDatabaseWithTinyCompany() {
+  if (auto* server = postgresqlDatabases()) return server->copy("tiny", fillTinyCompany);
   static const db::Connection tiny = buildTinyCompany();
   return copyOf(tiny);
+}
+
+db::Connection secondConnection(db::Connection& connection) {
+  if (!connection.isPostgresql()) throw db::DbError("an in-memory database has no second connection");
+  auto* server = postgresqlDatabases();
+  db::Query name(connection, "SELECT current_database()");
+  db::Connection second = db::Connection::connectPostgresql(onDatabase(server->server(), name.scalar().asText()));
+  installServerSide(second);
+  return second;
 }
 
 }  // namespace apuracao::erp::testing

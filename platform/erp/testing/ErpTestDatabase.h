@@ -1,7 +1,12 @@
-// In-memory ERP databases for tests of every layer: schema, reference data and
-// the server side installed, optionally with a small demo company. The schema
-// and reference data are built once per test program and copied into each new
-// database, so a fresh database costs about a millisecond.
+// ERP databases for tests of every layer: schema, reference data and the
+// server side installed, optionally with a small demo company.
+//
+// The engine is the test run's: SQLite in memory by default; PostgreSQL when
+// APURACAO_TEST_ENGINE=postgresql, on the server APURACAO_TEST_POSTGRESQL names
+// (a libpq connection string of a user that may create databases). Each test
+// database is copied from a template built once per server and dropped when
+// its connection closes, so a fresh database costs a millisecond on SQLite and
+// a file copy on PostgreSQL.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +17,6 @@ namespace apuracao::erp::testing {
 
 // A fresh database with the schema and reference data, and no company.
 db::Connection emptyErpDatabase();
-
 // The tiny company: the demo company (head office 1, branches 2 and 3, affiliate
 // 4, chart of accounts, histories, cost centres, fiscal years, assessment 1 of
 // `kTinyYear` closed and assessment 2 of the next year open) with only a few
@@ -20,5 +24,12 @@ db::Connection emptyErpDatabase();
 inline constexpr int kTinyYear = 2024;
 inline constexpr std::int64_t kTinyCompany = 1;
 db::Connection erpDatabaseWithTinyCompany();
+
+// Whether this test run works on PostgreSQL.
+bool onPostgresql();
+// A second connection to the database `connection` is on (PostgreSQL only: an
+// in-memory SQLite database has no second connection), with the server side
+// installed; it does not drop the database when closed.
+db::Connection secondConnection(db::Connection& connection);
 
 }  // namespace apuracao::erp::testing

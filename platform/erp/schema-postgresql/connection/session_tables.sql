@@ -1,0 +1,13 @@
+-- Per-session state, run on every new connection: the session's values
+-- (company, user, server clock) and the value lists of IN clauses.
+CREATE TEMP TABLE IF NOT EXISTS SESSAO_SERVIDOR (
+  NOME  VARCHAR(30) NOT NULL PRIMARY KEY,
+  VALOR TEXT
+);
+CREATE TEMP TABLE IF NOT EXISTS CLAUSULA_IN (
+  CHAVE    BIGINT NOT NULL,
+  NUMERO   NUMERIC,
+  DATA     DATE,
+  CARACTER VARCHAR(4000)
+);
+CREATE INDEX IF NOT EXISTS IX_CLAUSULA_IN_CHAVE ON CLAUSULA_IN (CHAVE);
