@@ -10,6 +10,7 @@ packages=(
   qt6-base-dev libgl-dev xvfb xauth
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-openpyxl python3-xlrd
+  postgresql libpq-dev
 )
 # `setup.sh sanitize` (scripts/sanitize.sh): clang with its sanitizer and
 # libFuzzer runtimes, and llvm-symbolizer for readable reports.
