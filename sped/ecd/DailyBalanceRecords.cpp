@@ -17,7 +17,7 @@ void writeI300(const EcdContext& context, const AccountAggregate& periodAggregat
                    "  FROM SALDO_CONTA s JOIN CONTA_CONTABIL c ON c.CODIGO_CONTA_CONTABIL = s.CODIGO_CONTA_CONTABIL"
                    " WHERE c.CODIGO_EMPRESA = :empresa AND s.DATA BETWEEN :inicio AND :fim"
                    "   AND COALESCE(s.ID_FILIAL, 0) IN (SELECT NUMERO FROM CLAUSULA_IN WHERE CHAVE = :lista)"
-                   " GROUP BY s.DATA, s.CODIGO_CONTA_CONTABIL"
+                   " GROUP BY s.DATA, s.CODIGO_CONTA_CONTABIL, c.CLASSIFICACAO"
                    " ORDER BY s.DATA, TRIM(c.CLASSIFICACAO)");
   for (db::Query* query : {&days, &totals}) {
     query->setParam("inicio", context.initialDate);
