@@ -57,6 +57,12 @@ bool among(const std::array<std::string_view, N>& names, std::string_view name) 
   return std::ranges::find(names, name) != names.end();
 }
 
+// "dd/mm" of a date column, as a list column named `name`.
+std::string dayAndMonth(std::string_view column, std::string_view name) {
+  const std::string iso = "CAST(" + std::string(column) + " AS VARCHAR(10))";
+  return "  SUBSTR(" + iso + ", 9, 2) || '/' || SUBSTR(" + iso + ", 6, 2) " + std::string(name) + ",";
+}
+
 }  // namespace
 
 db::SqlLines listQuery() {
@@ -68,9 +74,10 @@ db::SqlLines listQuery() {
     line += ",";
     lines.push_back(std::move(line));
     if (column == "CODIGO_PLANO_REFERENCIAL") {
-      // The session renders dates "dd/mm/yyyy": its first five characters.
-      lines.emplace_back("  strftime('%d/%m', DATA_INICIAL) DT_I,");
-      lines.emplace_back("  strftime('%d/%m', DATA_FINAL) DT_F,");
+      // The session renders dates "dd/mm/yyyy": its first five characters. Cut from
+      // the ISO text of the date, which both engines give for a date cast to text.
+      lines.push_back(dayAndMonth("DATA_INICIAL", "DT_I"));
+      lines.push_back(dayAndMonth("DATA_FINAL", "DT_F"));
     }
   }
   lines.back().pop_back();

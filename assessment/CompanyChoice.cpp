@@ -8,7 +8,8 @@ db::SqlLines companyListQuery() {
   db::SqlLines sql;
   sql.assign({
       "SELECT E.CODIGO_EMPRESA,",
-      "       '(' || printf('%02d', E.CODIGO_EMPRESA) || ') ' || E.RAZAO_SOCIAL RAZAO_SOCIAL,",
+      "       '(' || CASE WHEN E.CODIGO_EMPRESA BETWEEN 0 AND 9 THEN '0' ELSE '' END || E.CODIGO_EMPRESA",
+      "         || ') ' || E.RAZAO_SOCIAL RAZAO_SOCIAL,",
       "       COALESCE(CASE WHEN E.TIPO_PESSOA = 'J' THEN FORMATA_CNPJ(E.CGC) ELSE FORMATA_CPF(E.CGC) END, '')",
       "         || ' / ' || COALESCE(FORMATA_RG_INSCRICAO(TRIM(E.INSCRICAO_ESTADUAL), E.TIPO_PESSOA, E.UF), '') CGC",
       "FROM EMPRESA E",
@@ -28,7 +29,7 @@ std::optional<std::int64_t> headCompanyOf(db::Connection& connection, std::int64
       "SELECT CODIGO_EMPRESA FROM (",
       "  SELECT CODIGO_EMPRESA, 1 ORDEM FROM FILIAL WHERE CODIGO_EMPRESA_FILIAL = :empresa AND COLIGADA = 0",
       "  UNION ALL",
-      "  SELECT CODIGO_EMPRESA, 2 ORDEM FROM EMPRESA WHERE CODIGO_EMPRESA = :empresa)",
+      "  SELECT CODIGO_EMPRESA, 2 ORDEM FROM EMPRESA WHERE CODIGO_EMPRESA = :empresa) EMPRESAS",
       "ORDER BY ORDEM",
       "LIMIT 1",
   });

@@ -36,7 +36,7 @@ std::optional<Refusal> refuseEcdGeneration(db::Connection& connection, std::int6
     return information("Operação não permitida! Informar o caminho do arquivo ECD.", true);
   db::Query term(connection,
                  "SELECT COUNT(*) FROM APURACAO_CONTABIL WHERE ID_APURACAO_CONTABIL = :apuracao"
-                 " AND ECD_FINALIDADE_ESCRITURACAO = 1 AND IFNULL(ECD_NOME_ARQUIVO_RTF, '') = ''");
+                 " AND ECD_FINALIDADE_ESCRITURACAO = 1 AND COALESCE(ECD_NOME_ARQUIVO_RTF, '') = ''");
   term.setParam("apuracao", assessmentId);
   if (term.scalar().asInt() > 0)
     return information("Operação não permitida!\rÉ necessário Informar o Termo de Verificação quando a Finalidade da "

@@ -32,7 +32,7 @@ std::int64_t EmpresaDaFilial(db::Connection& connection, std::int64_t company) {
                   "SELECT CODIGO_EMPRESA FROM ("
                   "  SELECT 1 ORDEM, CODIGO_EMPRESA FROM FILIAL WHERE CODIGO_EMPRESA_FILIAL = :empresa"
                   "  UNION ALL"
-                  "  SELECT 2 ORDEM, CODIGO_EMPRESA FROM EMPRESA WHERE CODIGO_EMPRESA = :empresa)"
+                  "  SELECT 2 ORDEM, CODIGO_EMPRESA FROM EMPRESA WHERE CODIGO_EMPRESA = :empresa) EMPRESAS"
                   " ORDER BY ORDEM, CODIGO_EMPRESA LIMIT 1");
   query.setParam("empresa", company);
   return query.scalar().asInt();

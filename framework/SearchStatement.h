@@ -4,7 +4,7 @@
 //
 //   SELECT * FROM (
 //   <the caller's statement>
-//   )
+//   ) PESQUISA
 //   /* Clausula WHERE */
 //   WHERE <condition>            (after a search)
 //   /* Clausula ORDER BY */
@@ -33,7 +33,8 @@ enum class SearchCase { Upper, Lower, Identical };
 // "Contendo", "=", "<", "<=", ">", ">=", "<>".
 enum class SearchComparison { StartsWith, EndsWith, Contains, Equal, Less, LessOrEqual, Greater, GreaterOrEqual, NotEqual };
 
-// The column name as an SQL identifier in double quotes (inner quotes doubled).
+// The column name as an SQL identifier in double quotes (inner quotes doubled);
+// a plain upper-case name in lower case, as PostgreSQL keeps an unquoted one.
 std::string quotedIdentifier(std::string_view name);
 
 db::SqlLines searchStatement(std::string_view callerSql, std::string_view orderField);

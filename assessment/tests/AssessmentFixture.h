@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "data/SessionQueries.h"
 #include "platform/db/Connection.h"
@@ -38,6 +39,14 @@ inline void insertAssessment(db::Connection& connection, std::int64_t id, std::i
   connection.execute("INSERT INTO APURACAO_CONTABIL (ID_APURACAO_CONTABIL, CODIGO_EMPRESA" +
                      (columns.empty() ? "" : ", " + columns) + ") VALUES (" + std::to_string(id) + ", " +
                      std::to_string(company) + (values.empty() ? "" : ", " + values) + ")");
+}
+
+// A file kept in the assessment row, bound: the engines spell a blob literal differently.
+inline void storeFile(db::Connection& connection, std::int64_t id, const std::string& column, std::string_view bytes) {
+  db::Query q(connection, "UPDATE APURACAO_CONTABIL SET " + column + " = :bytes WHERE ID_APURACAO_CONTABIL = :id");
+  q.setParam("bytes", db::Blob{{bytes.begin(), bytes.end()}});
+  q.setParam("id", id);
+  q.execute();
 }
 
 inline db::Value storedValue(db::Connection& connection, std::int64_t id, const std::string& column) {

@@ -19,6 +19,7 @@ namespace assessment = apuracao::assessment;
 using assessment::testing::assessmentDatabase;
 using assessment::testing::insertAssessment;
 using assessment::testing::storedValue;
+using assessment::testing::storeFile;
 
 namespace {
 
@@ -58,8 +59,9 @@ SaveRun runSave(db::Dataset& record, const assessment::DetailInputs& inputs) {
 }  // namespace
 
 TEST_F(RecordRules, ListQueryReadsTheColumnsInOrderWithoutTheFilesAndAChangeKeepsThem) {
-  insertAssessment(connection, 4, 1, "DATA_INICIAL, DATA_FINAL, ECD_ARQUIVO_GERADO, ECF_IND_DEREX, IND_REPES",
-                   "'2024-03-15', '2024-12-31', X'0102', NULL, NULL");
+  insertAssessment(connection, 4, 1, "DATA_INICIAL, DATA_FINAL, ECF_IND_DEREX, IND_REPES",
+                   "'2024-03-15', '2024-12-31', NULL, NULL");
+  storeFile(connection, 4, "ECD_ARQUIVO_GERADO", "\x01\x02");
   insertAssessment(connection, 6, 3);
   openFor(1);
   ASSERT_EQ(record.fieldCount(), 127u);

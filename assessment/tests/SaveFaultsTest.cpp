@@ -29,6 +29,7 @@ using assessment::TF_ApuracaoContabilDetalhe;
 using assessment::testing::assessmentDatabase;
 using assessment::testing::insertAssessment;
 using assessment::testing::storedValue;
+using assessment::testing::storeFile;
 using db::testing::ArmedCountdown;
 using db::testing::isHealthy;
 using db::testing::StatementCountdown;
@@ -105,7 +106,8 @@ TEST(SaveFaults, TheDetailWindowsSaveStoresTheWholeRowOrNothingAndStaysInEdit) {
 
 TEST(SaveFaults, AFailedStoreOfAGeneratedFileKeepsTheCopyStoredBefore) {
   db::Connection connection = assessmentDatabase();
-  insertAssessment(connection, 7, 1, "DATA_INICIAL, ECD_ARQUIVO_GERADO", "'2024-01-01', X'616E7469676F'");
+  insertAssessment(connection, 7, 1, "DATA_INICIAL", "'2024-01-01'");
+  storeFile(connection, 7, "ECD_ARQUIVO_GERADO", "antigo");
   const std::vector<db::Value> before = assessmentRow(connection, 7);
   const std::filesystem::path file = std::filesystem::temp_directory_path() / "store-faults-ECD.txt";
   std::ofstream(file, std::ios::binary) << "|0000|LECD|novo|\r\n";

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
+#include <string>
+#include <utility>
 
 #include "data/CompanyQueries.h"
 #include "data/SessionQueries.h"
@@ -19,11 +22,17 @@ class SharedOperationsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     session.execute(R"sql(
-      INSERT INTO EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, LOGOTIPO, DATA_REGISTRO)
-      VALUES (1, 'Indústria Água Clara Ltda', X'89504E47', '2020-05-04'), (2, 'Filial Norte', NULL, NULL),
-             (3, 'Coligada Sul', X'', NULL);
+      INSERT INTO EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, DATA_REGISTRO)
+      VALUES (1, 'Indústria Água Clara Ltda', '2020-05-04'), (2, 'Filial Norte', NULL), (3, 'Coligada Sul', NULL);
       INSERT INTO FILIAL (ID_FILIAL, CODIGO_EMPRESA, CODIGO_EMPRESA_FILIAL, CODIGO_FILIAL) VALUES (1, 1, 2, 1);
     )sql");
+    // Logos bound: the engines spell a blob literal differently. Company 2 has none, 3 an empty one.
+    db::Query logo(session, "UPDATE EMPRESA SET LOGOTIPO = :logo WHERE CODIGO_EMPRESA = :empresa");
+    for (const auto& [company, picture] : {std::pair{1, db::Blob{{0x89, 'P', 'N', 'G'}}}, std::pair{3, db::Blob{}}}) {
+      logo.setParam("logo", picture);
+      logo.setParam("empresa", company);
+      logo.execute();
+    }
   }
 
   db::Value sql(const std::string& text) { return db::Query(session, text).scalar(); }
@@ -97,10 +106,16 @@ TEST_F(SharedOperationsTest, ValueListTakesEachTypeInItsColumn) {
   InsereListaValores(session, 3, db::DateTime(db::Date(2024, 2, 1)));
   InsereListaValores(session, 3, "1.01.02");
   InsereListaValores(session, 4, 99);
-  EXPECT_EQ(sql("SELECT GROUP_CONCAT(COALESCE(NUMERO, DATA, CARACTER) || ':' ||"
-                " (NUMERO IS NOT NULL) || (DATA IS NOT NULL) || (CARACTER IS NOT NULL), ' ')"
-                " FROM (SELECT * FROM CLAUSULA_IN WHERE CHAVE = 3 ORDER BY rowid)"),
-            db::Value("17:100 0.05:100 2024-01-31:010 2024-02-01:010 1.01.02:001"));
+  // Each value in its column, the other two null (in no particular order).
+  std::multiset<std::string> stored;
+  db::Query rows(session, "SELECT NUMERO, DATA, CARACTER FROM CLAUSULA_IN WHERE CHAVE = 3");
+  for (rows.open(); !rows.eof(); rows.next()) {
+    std::string row;
+    for (std::size_t column = 0; column < 3; ++column)
+      row += rows.field(column).isNull() ? "-" : rows.field(column).asText();
+    stored.insert(row);
+  }
+  EXPECT_EQ(stored, (std::multiset<std::string>{"17--", "0.05--", "-31/01/2024-", "-01/02/2024-", "--1.01.02"}));
   EXPECT_EQ(sql("SELECT COUNT(*) FROM CLAUSULA_IN WHERE CHAVE = 3 AND DATA = '2024-02-01'"), db::Value(1));
 
   for (const db::Value& unsupported : {db::Value(true), db::Value(), db::Value(db::Blob{{1, 2}})})
@@ -108,7 +123,8 @@ TEST_F(SharedOperationsTest, ValueListTakesEachTypeInItsColumn) {
   EXPECT_EQ(sql("SELECT COUNT(*) FROM CLAUSULA_IN WHERE CHAVE = 3"), db::Value(5));
 
   LimpaListaValores(session, 3);
-  EXPECT_EQ(sql("SELECT GROUP_CONCAT(CHAVE) FROM CLAUSULA_IN"), db::Value("4"));
+  EXPECT_EQ(sql("SELECT COUNT(*) FROM CLAUSULA_IN"), db::Value(1));
+  EXPECT_EQ(sql("SELECT CHAVE FROM CLAUSULA_IN"), db::Value(4));
 }
 
 TEST_F(SharedOperationsTest, LookupByKeyWithOptionalCondition) {

@@ -37,9 +37,11 @@ inline db::Connection partnersDatabase() {
 }
 
 inline void restrictUser(db::Connection& connection, bool noInsert, bool noUpdate, bool noDelete) {
-  connection.execute("INSERT OR REPLACE INTO USUARIO_PERMISSAO (USUARIO, NO_INSERT, NO_UPDATE, NO_DELETE) VALUES ('" +
+  connection.execute("INSERT INTO USUARIO_PERMISSAO (USUARIO, NO_INSERT, NO_UPDATE, NO_DELETE) VALUES ('" +
                      data::UsuarioAtual(connection) + "', " + std::to_string(int{noInsert}) + ", " +
-                     std::to_string(int{noUpdate}) + ", " + std::to_string(int{noDelete}) + ")");
+                     std::to_string(int{noUpdate}) + ", " + std::to_string(int{noDelete}) +
+                     ") ON CONFLICT (USUARIO) DO UPDATE SET NO_INSERT = excluded.NO_INSERT,"
+                     " NO_UPDATE = excluded.NO_UPDATE, NO_DELETE = excluded.NO_DELETE");
 }
 
 class TF_ParceiroDetalhe : public TF_DetailGrid5 {

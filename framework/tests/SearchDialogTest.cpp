@@ -89,6 +89,8 @@ TEST_F(SearchDialog, ConditionsCompareTheChosenColumnWithTheTypedTextAsAValue) {
       {"  ana  ", "NOME", Maiusculas, Iniciado, {1, 2}},  // blanks around the text are trimmed
       {"15/03/2024", "DATA_CADASTRO", Identico, Igual, {2}},  // a date as typed
       {"01/01/2024", "DATA_CADASTRO", Identico, Maior, {1, 2}},
+      {"0", "ID_PARCEIRO", Maiusculas, Contendo, {10}},  // numbers and dates by their text
+      {"2024-0", "DATA_CADASTRO", Identico, Iniciado, {1, 2}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text + " in " + c.column);
@@ -138,7 +140,7 @@ TEST_F(SearchDialog, SearchingAgainReplacesTheConditionAndSortingKeepsIt) {
     const auto& lines = f.Query.sql.lines();
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("WHERE"); }),
               1);
-    EXPECT_EQ(lines.back(), "ORDER BY \"NOME\"");
+    EXPECT_EQ(lines.back(), "ORDER BY \"nome\"");
     ASSERT_TRUE(ui::user::click(f.B_Cancela));
   });
   dialog.Open(kPartners, 1, 2, 1, pgWordSearch, "CIDADE");
@@ -158,8 +160,8 @@ TEST_F(SearchDialog, OpensWithTheCallersOrderAndHidesRowId) {
   const db::Value chosen = dialog.Open("SELECT ROWID, NOME FROM PARCEIRO", 2, 1, 3, pgWordSearch, "NOME");
   EXPECT_EQ(chosen.asText(), "Ana Souza");
   const std::vector<std::string> expectedLayout = {
-      "SELECT * FROM (", "SELECT ROWID, NOME FROM PARCEIRO", ")", "/* Clausula WHERE */", "/* Clausula ORDER BY */",
-      "ORDER BY \"NOME\""};
+      "SELECT * FROM (", "SELECT ROWID, NOME FROM PARCEIRO", ") PESQUISA", "/* Clausula WHERE */",
+      "/* Clausula ORDER BY */", "ORDER BY \"nome\""};
   EXPECT_EQ(dialog.Query.sql.lines(), expectedLayout);
 }
 

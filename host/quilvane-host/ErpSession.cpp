@@ -44,7 +44,8 @@ void checkCompany(db::Connection& connection, const SessionRequest& request, std
 // The rows the module reads once at DBSync; stale rows of an earlier run go first.
 void writeSessionRows(db::Connection& connection, std::int64_t company, int language) {
   db::Transaction transaction(connection);
-  connection.execute("DELETE FROM KORVA_SESSION WHERE NAME LIKE '*BDE*%'");
+  // SUBSTR, not LIKE, which ignores the letter case on SQLite only.
+  connection.execute("DELETE FROM KORVA_SESSION WHERE SUBSTR(NAME, 1, 5) = '*BDE*'");
   db::Query insert(connection, "INSERT INTO KORVA_SESSION (NAME, C_VALUE, N_VALUE) VALUES (:n, :v, :o)");
   const std::pair<const char*, std::string> rows[] = {
       {"*BDE*DEFAULT COMPANY", std::to_string(company)},

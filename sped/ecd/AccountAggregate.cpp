@@ -64,7 +64,7 @@ void AccountAggregate::read(db::Connection& connection, db::Date readFrom, bool 
                   "  FROM SALDO_CONTA s"
                   "  JOIN CONTA_CONTABIL c ON c.CODIGO_CONTA_CONTABIL = s.CODIGO_CONTA_CONTABIL"
                   " WHERE c.CODIGO_EMPRESA = :empresa AND s.DATA >= :leitura AND s.DATA <= :fim"
-                  "   AND IFNULL(s.ID_FILIAL, 0) IN (SELECT NUMERO FROM CLAUSULA_IN WHERE CHAVE = :lista)"
+                  "   AND COALESCE(s.ID_FILIAL, 0) IN (SELECT NUMERO FROM CLAUSULA_IN WHERE CHAVE = :lista)"
                   " GROUP BY s.CODIGO_CONTA_CONTABIL");
   query.setParam("inicio", from_);
   query.setParam("leitura", withOpening ? db::Value("0000-00-00") : db::Value(readFrom));

@@ -39,7 +39,7 @@ void fillClosingBranches(const EcdContext& context) {
   data::LimpaListaValores(context.connection, lists::kAuxiliaryBranch);
   db::Query query(context.connection,
                   "INSERT INTO CLAUSULA_IN (CHAVE, NUMERO)"
-                  " SELECT DISTINCT :chave, NUMERO + 1 FROM CLAUSULA_IN WHERE CHAVE = :lista AND NUMERO IS NOT NULL");
+                  " SELECT DISTINCT CAST(:chave AS INTEGER), NUMERO + 1 FROM CLAUSULA_IN WHERE CHAVE = :lista AND NUMERO IS NOT NULL");
   query.setParam("chave", lists::kAuxiliaryBranch);
   query.setParam("lista", lists::kBranches);
   query.execute();
@@ -83,13 +83,13 @@ void writeI500(const EcdContext& context) {
                               "       SUBSTR(CONTRA_PARTIDA(l.ID_LANCAMENTO_CONTABIL, i.ID_ITEM_LANCAMENTO), 1, 50),"
                               "       l.DOCUMENTO, SUBSTR(") +
                       composedHistorySql(false) +
-                      ", 1, 100), i.TIPO, IFNULL(i.VALOR, 0)"
+                      ", 1, 100), i.TIPO, COALESCE(i.VALOR, 0)"
                       "  FROM LANCAMENTO_CONTABIL l"
                       "  JOIN ITEM_LANCAMENTO_CONTABIL i ON i.ID_LANCAMENTO_CONTABIL = l.ID_LANCAMENTO_CONTABIL"
                       "  JOIN CONTA_CONTABIL c ON c.CODIGO_CONTA_CONTABIL = i.CODIGO_CONTA_CONTABIL"
                       "  LEFT JOIN HISTORICO h ON h.ID_HISTORICO = l.ID_HISTORICO"
                       " WHERE l.CODIGO_EMPRESA = :empresa AND l.DATA BETWEEN :inicio AND :fim"
-                      "   AND IFNULL(i.ID_FILIAL, 0) IN (SELECT NUMERO FROM CLAUSULA_IN WHERE CHAVE = :lista)"
+                      "   AND COALESCE(i.ID_FILIAL, 0) IN (SELECT NUMERO FROM CLAUSULA_IN WHERE CHAVE = :lista)"
                       " ORDER BY c.CLASSIFICACAO, c.CODIGO_CONTA_CONTABIL, l.DATA, l.SEQUENCIAL_DIA,"
                       "          l.ID_LANCAMENTO_CONTABIL, i.ID_ITEM_LANCAMENTO");
   items.setParam("empresa", context.company);

@@ -30,7 +30,7 @@ void writeI015(const EcdContext& context, int box) {
                   "        (SELECT f.CODIGO_EMPRESA_FILIAL FROM FILIAL f"
                   "          WHERE f.CODIGO_EMPRESA = :empresa AND f.ATIVO = 1 AND f.COLIGADA = 0"
                   "            AND f.ID_FILIAL IN (SELECT NUMERO FROM CLAUSULA_IN WHERE CHAVE = :lista)))"
-                  "   AND (:origem IS NULL OR c.ORIGEM_ANALITICA = :origem)"
+                  "   AND (c.ORIGEM_ANALITICA = :origem OR :origem IS NULL)"
                   " ORDER BY c.CLASSIFICACAO");
   query.setParam("empresa", context.company);
   query.setParam("lista", lists::kBranches);
@@ -63,7 +63,8 @@ void writeI030(const EcdContext& context) {
   const db::Decimal order = db::Decimal::fromText(context.parameters.orderNumber);
   db::Query query(context.connection,
                   "SELECT e.RAZAO_SOCIAL, SUBSTR(e.NUMERO_REGISTRO, 1, 11) AS NIRE,"
-                  "       SUBSTR('00000000000000' || SO_NUMERO(e.CGC), -14, 14) AS CNPJ,"
+                  "       SUBSTR('00000000000000' || SO_NUMERO(e.CGC),"
+                  "              LENGTH('00000000000000' || SO_NUMERO(e.CGC)) - 13, 14) AS CNPJ,"
                   "       e.DATA_REGISTRO, e.CIDADE,"
                   "       (SELECT MAX(x.DATA_BASE) FROM ENCERRAMENTO_EXERCICIO x"
                   "          JOIN CONFIGURACAO_EXERCICIO g ON g.ID_CONFIGURACAO_EXERCICIO = x.ID_CONFIGURACAO_EXERCICIO"

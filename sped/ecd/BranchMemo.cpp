@@ -15,7 +15,7 @@ std::vector<std::string> companyBranchLines(db::Connection& connection, std::int
                      "  SELECT CODIGO_FILIAL FROM FILIAL"
                      "   WHERE ATIVO = 1 AND ((CODIGO_EMPRESA_FILIAL = :empresa AND COLIGADA = 1)"
                      "                     OR (CODIGO_EMPRESA = :empresa AND COLIGADA = 0))"
-                     "  UNION ALL SELECT 0)"
+                     "  UNION ALL SELECT 0) FILIAIS"
                      " ORDER BY CODIGO_FILIAL");
   branches.setParam("empresa", company);
   std::vector<std::string> lines;

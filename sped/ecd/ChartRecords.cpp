@@ -21,7 +21,7 @@ std::multimap<std::int64_t, std::string> referentialCodes(const EcdContext& cont
                   "    ON p.ID_PLANO_CONTAS_REFERENCIAL = PLANO_CONTABIL_REFERENCIAL(c.CODIGO_CONTA_CONTABIL, :inicio)"
                   " WHERE c.CODIGO_EMPRESA = :empresa AND p.TIPO = 'A'"
                   "   AND p.DATA_INICIO_VALIDADE <= :inicio"
-                  "   AND IFNULL(p.DATA_FIM_VALIDADE, :fim) BETWEEN :inicio AND :fim"
+                  "   AND COALESCE(p.DATA_FIM_VALIDADE, :fim) BETWEEN :inicio AND :fim"
                   " ORDER BY c.CODIGO_CONTA_CONTABIL, p.CODIGO");
   query.setParam("empresa", context.company);
   query.setParam("inicio", context.initialDate);

@@ -20,7 +20,7 @@ std::vector<ClosingPeriod> closingPeriods(db::Connection& connection, std::int64
                   "      JOIN CONFIGURACAO_EXERCICIO g ON g.ID_CONFIGURACAO_EXERCICIO = e.ID_CONFIGURACAO_EXERCICIO"
                   "     WHERE g.CODIGO_EMPRESA = :empresa AND e.DATA_CANCELAMENTO IS NULL"
                   "       AND e.DATA_BASE BETWEEN :inicio_anterior AND :fim_anterior"
-                  "     ORDER BY e.DATA_BASE DESC LIMIT 1))"
+                  "     ORDER BY e.DATA_BASE DESC LIMIT 1) ANTERIOR) PERIODOS"
                   " ORDER BY DATA_BASE, DATA_INICIO, DATA_FINAL");
   query.setParam("empresa", company);
   query.setParam("inicio", initialDate);

@@ -30,7 +30,7 @@ void writeI350(const EcdContext& context) {
                     "SELECT i.CODIGO_CONTA_CONTABIL,"
                     "       DSUM(CASE WHEN l.ORIGEM <> 9 AND i.TIPO = 'D' THEN i.VALOR END),"
                     "       DSUM(CASE WHEN l.ORIGEM <> 9 AND i.TIPO = 'C' THEN i.VALOR END),"
-                    "       MAX(l.ORIGEM = 9)"
+                    "       MAX(CASE WHEN l.ORIGEM = 9 THEN 1 ELSE 0 END)"
                     "  FROM LANCAMENTO_CONTABIL l"
                     "  JOIN ITEM_LANCAMENTO_CONTABIL i ON i.ID_LANCAMENTO_CONTABIL = l.ID_LANCAMENTO_CONTABIL"
                     " WHERE l.CODIGO_EMPRESA = :empresa AND l.DATA = :dia"

@@ -51,7 +51,7 @@ std::map<std::int64_t, db::Decimal> linkedBalances(const EcdContext& context) {
                   "  FROM ECD_CONTA_CONSOLIDADA l"
                   "  JOIN SALDO_CONTA s ON s.CODIGO_CONTA_CONTABIL = l.CONTA_CONSOLIDADA"
                   " WHERE l.ID_APURACAO_CONTABIL = :apuracao AND s.DATA <= :fim"
-                  "   AND IFNULL(s.ID_FILIAL, 0) IN (SELECT NUMERO FROM CLAUSULA_IN WHERE CHAVE = :lista)"
+                  "   AND COALESCE(s.ID_FILIAL, 0) IN (SELECT NUMERO FROM CLAUSULA_IN WHERE CHAVE = :lista)"
                   " GROUP BY l.CODIGO_CONTA_CONTABIL");
   query.setParam("apuracao", context.assessmentId);
   query.setParam("fim", context.finalDate);

@@ -13,7 +13,8 @@ namespace {
 
 void writeK100(const EcdContext& context) {
   db::Query query(context.connection,
-                  "SELECT SUBSTR('00000' || p.CODIGO_BACEN, -5, 5) AS COD_PAIS, e.CODIGO_EMPRESA,"
+                  "SELECT SUBSTR('00000' || p.CODIGO_BACEN, LENGTH('00000' || p.CODIGO_BACEN) - 4, 5) AS COD_PAIS,"
+                  "       e.CODIGO_EMPRESA,"
                   "       SUBSTR(SO_NUMERO(e.CGC), 1, 8) AS CNPJ, e.RAZAO_SOCIAL, k.PARTICIPACAO,"
                   "       k.PERCENTUAL_CONSOLIDACAO, k.DATA_INICIAL, k.DATA_FINAL"
                   "  FROM ECD_EMPRESA_CONSOLIDADA k"

@@ -10,14 +10,14 @@ void writeI300(const EcdContext& context, const AccountAggregate& periodAggregat
   if (!context.bookType.writesDailyBalances()) return;
   db::Query days(context.connection,
                  "SELECT DISTINCT DATA FROM SALDO_CONTA WHERE DATA BETWEEN :inicio AND :fim"
-                 "   AND IFNULL(ID_FILIAL, 0) IN (SELECT NUMERO FROM CLAUSULA_IN WHERE CHAVE = :lista)"
+                 "   AND COALESCE(ID_FILIAL, 0) IN (SELECT NUMERO FROM CLAUSULA_IN WHERE CHAVE = :lista)"
                  " ORDER BY DATA");
   db::Query totals(context.connection,
                    "SELECT s.DATA, s.CODIGO_CONTA_CONTABIL, DSUM(s.TOTAL_DEBITO), DSUM(s.TOTAL_CREDITO)"
                    "  FROM SALDO_CONTA s JOIN CONTA_CONTABIL c ON c.CODIGO_CONTA_CONTABIL = s.CODIGO_CONTA_CONTABIL"
                    " WHERE c.CODIGO_EMPRESA = :empresa AND s.DATA BETWEEN :inicio AND :fim"
-                   "   AND IFNULL(s.ID_FILIAL, 0) IN (SELECT NUMERO FROM CLAUSULA_IN WHERE CHAVE = :lista)"
-                   " GROUP BY s.DATA, s.CODIGO_CONTA_CONTABIL"
+                   "   AND COALESCE(s.ID_FILIAL, 0) IN (SELECT NUMERO FROM CLAUSULA_IN WHERE CHAVE = :lista)"
+                   " GROUP BY s.DATA, s.CODIGO_CONTA_CONTABIL, c.CLASSIFICACAO"
                    " ORDER BY s.DATA, TRIM(c.CLASSIFICACAO)");
   for (db::Query* query : {&days, &totals}) {
     query->setParam("inicio", context.initialDate);

@@ -12,12 +12,14 @@
 namespace apuracao::sped::ecd {
 
 std::string composedHistorySql(bool cleanEntryComplement) {
+  // The control characters stand in the literals themselves: the engines name
+  // the function that makes one differently (CHAR, CHR).
   const std::string complement =
-      cleanEntryComplement ? "REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(IFNULL(l.COMPLEMENTO, ''), '<', ''), '>', ''),"
-                             " CHAR(13), ' '), CHAR(10), ' '), CHAR(9), ' ')"
-                           : "IFNULL(l.COMPLEMENTO, '')";
-  return "TRIM(TRIM(IFNULL(h.DESCRICAO, '')) || ' ' || TRIM(IFNULL(l.DOCUMENTO, '')) || ' ' || TRIM(" + complement +
-         ") || ' - ' || TRIM(IFNULL(i.COMPLEMENTO, '')))";
+      cleanEntryComplement ? "REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(COALESCE(l.COMPLEMENTO, ''), '<', ''), '>', ''),"
+                             " '\r', ' '), '\n', ' '), '\t', ' ')"
+                           : "COALESCE(l.COMPLEMENTO, '')";
+  return "TRIM(TRIM(COALESCE(h.DESCRICAO, '')) || ' ' || TRIM(COALESCE(l.DOCUMENTO, '')) || ' ' || TRIM(" + complement +
+         ") || ' - ' || TRIM(COALESCE(i.COMPLEMENTO, '')))";
 }
 
 namespace {
@@ -112,7 +114,7 @@ void writeI075(const EcdContext& context) {
                              "  JOIN ITEM_LANCAMENTO_CONTABIL i ON i.ID_LANCAMENTO_CONTABIL = l.ID_LANCAMENTO_CONTABIL"
                              "  JOIN HISTORICO h ON h.ID_HISTORICO = l.ID_HISTORICO";
     const std::string where = std::string(" AND ") + std::string(history) +
-                              " AND IFNULL(i.ID_FILIAL, 0) IN (SELECT NUMERO FROM CLAUSULA_IN WHERE CHAVE = :lista)";
+                              " AND COALESCE(i.ID_FILIAL, 0) IN (SELECT NUMERO FROM CLAUSULA_IN WHERE CHAVE = :lista)";
     return from + " WHERE l.CODIGO_EMPRESA = :empresa AND l.DATA BETWEEN :inicio AND :fim" + where +
            " UNION ALL " + from +
            "  JOIN LANCAMENTO_EXTEMPORANEO x ON x.ID_LANCAMENTO_CONTABIL = l.ID_LANCAMENTO_CONTABIL"

@@ -49,7 +49,8 @@ constexpr Company kCompanies[] = {
 };
 
 void insertCompanies(db::Connection& c) {
-  BulkStatement postal(c, "INSERT OR IGNORE INTO CEP (CEP, LOGRADOURO, BAIRRO, CODIGO_CIDADE) VALUES (?1, ?2, ?3, ?4)");
+  BulkStatement postal(c, "INSERT INTO CEP (CEP, LOGRADOURO, BAIRRO, CODIGO_CIDADE) VALUES (?1, ?2, ?3, ?4)"
+                          " ON CONFLICT DO NOTHING");
   BulkStatement company(
       c,
       "INSERT INTO EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, NOME_FANTASIA, TIPO_PESSOA, CGC, INSCRICAO_ESTADUAL,"

@@ -19,13 +19,13 @@ TEST_F(EcdTest, HistoriesAreCleanedCutAndListedOncePerCodeAndDescription) {
   const std::string longComplement(120, 'x');
   sql("INSERT INTO HISTORICO (ID_HISTORICO, CODIGO_HISTORICO, DESCRICAO, ENVIA_NUM_LANC_ECD) VALUES"
       // two rows of code 30 whose descriptions are equal once cleaned, and one that differs
-      " (3, 30, '  Aluguel <mensal>' || CHAR(9) || 'fixo  ', 0), (4, 30, 'Aluguel mensalfixo', 0),"
+      " (3, 30, '  Aluguel <mensal>\tfixo  ', 0), (4, 30, 'Aluguel mensalfixo', 0),"
       " (5, 30, 'Aluguel anual', 0);"
       "INSERT INTO LANCAMENTO_CONTABIL (ID_LANCAMENTO_CONTABIL, CODIGO_EMPRESA, DATA, ORIGEM, ID_HISTORICO,"
       " DOCUMENTO, COMPLEMENTO) VALUES"
       " (6, 1, '2024-01-05', 1, 3, NULL, NULL), (7, 1, '2024-01-06', 1, 4, NULL, NULL),"
       " (8, 1, '2024-01-07', 1, 5, NULL, NULL),"
-      " (9, 1, '2024-01-08', 1, 2, ' D-9 ', 'linha 1' || CHAR(13) || CHAR(10) || '<linha 2>' || CHAR(9) || 'fim'),"
+      " (9, 1, '2024-01-08', 1, 2, ' D-9 ', 'linha 1\r\n<linha 2>\tfim'),"
       " (10, 1, '2024-01-09', 1, 2, 'D-10', '" + longComplement + "');"
       "INSERT INTO ITEM_LANCAMENTO_CONTABIL (ID_ITEM_LANCAMENTO, ID_LANCAMENTO_CONTABIL, CODIGO_CONTA_CONTABIL,"
       " ID_FILIAL, TIPO, VALOR, COMPLEMENTO) VALUES"

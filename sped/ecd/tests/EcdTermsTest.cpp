@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sped/ecd/VerificationTermDocument.h"
@@ -55,11 +56,15 @@ class EcdTermsTest : public EcdTest {
         " WHERE ID_APURACAO_CONTABIL = 1");
   }
 
-  // A substitute bookkeeping with its stored document.
-  void substitute(const std::string& documentHex) {
-    sql("UPDATE APURACAO_CONTABIL SET ECD_FINALIDADE_ESCRITURACAO = 1, ECD_HASH_ESCRITU_SUBSTITUIDA = 'ABC123',"
-        " ECD_NOME_ARQUIVO_RTF = 'C:\\Termos\\termo.rtf', CODIGO_MOTIVO_SUBSTITUICAO = '001',"
-        " ECD_ARQUIVO_RTF = X'" + documentHex + "' WHERE ID_APURACAO_CONTABIL = 1");
+  // A substitute bookkeeping with its stored document (bound: the engines spell a blob literal differently).
+  void substitute(std::string_view document) {
+    db::Query update(connection,
+                     "UPDATE APURACAO_CONTABIL SET ECD_FINALIDADE_ESCRITURACAO = 1,"
+                     " ECD_HASH_ESCRITU_SUBSTITUIDA = 'ABC123', ECD_NOME_ARQUIVO_RTF = 'C:\\Termos\\termo.rtf',"
+                     " CODIGO_MOTIVO_SUBSTITUICAO = '001', ECD_ARQUIVO_RTF = :documento"
+                     " WHERE ID_APURACAO_CONTABIL = 1");
+    update.setParam("documento", db::Blob{{document.begin(), document.end()}});
+    update.execute();
   }
 
   static constexpr const char* kAccountant =
@@ -71,7 +76,7 @@ class EcdTermsTest : public EcdTest {
 
 TEST_F(EcdTermsTest, DocumentSpansPhysicalLinesAndCountsAsOneRecord) {
   // "{\rtf1 Termo de verificação" CR LF "Segunda linha" LF "}", Windows-1252, no break at the end.
-  substitute("7B5C72746631205465726D6F206465207665726966696361E7E36F0D0A536567756E6461206C696E68610A7D");
+  substitute("{\\rtf1 Termo de verifica\xE7\xE3o\r\nSegunda linha\n}");
   const std::vector<std::string> physical = generate(parameters());
   const std::vector<std::string> records = spedRecords(physical);
   ASSERT_EQ(physical.size(), records.size() + 2);
@@ -89,7 +94,7 @@ TEST_F(EcdTermsTest, DocumentSpansPhysicalLinesAndCountsAsOneRecord) {
 }
 
 TEST_F(EcdTermsTest, DocumentEndingWithALineBreakPutsItsEndMarkOnALineOfItsOwn) {
-  substitute("5465726D6F0A");  // "Termo" LF
+  substitute("Termo\n");
   const std::vector<std::string> physical = generate(parameters());
   const auto j801 = std::find(physical.begin(), physical.end(), "|J801|001|termo.rtf|001||Termo");
   ASSERT_NE(j801, physical.end());
@@ -98,7 +103,7 @@ TEST_F(EcdTermsTest, DocumentEndingWithALineBreakPutsItsEndMarkOnALineOfItsOwn) 
 }
 
 TEST_F(EcdTermsTest, SubstituteBookkeepingAddsTheTermSignerToJ930AndJ932) {
-  substitute("5465726D6F");
+  substitute("Termo");
   const std::vector<std::string> records = spedRecords(generate(parameters()));
   const std::string signer =
       "Rita Auditora|99988877766|Contador/Contabilista Responsável Pelo Termo de Verificação para Fins de "
