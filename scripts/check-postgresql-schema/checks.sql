@@ -140,7 +140,11 @@ SELECT pg_temp.confere(rotulo, obtido, esperado) FROM (VALUES
   ('FORMATA_RG_INSCRICAO wrong length', FORMATA_RG_INSCRICAO('12345', 'J', 'SP'), '12345'),
   ('FORMATA_RG_INSCRICAO other state', FORMATA_RG_INSCRICAO('9999999', 'J', 'AM'), '9999999'),
   ('FORMATA_RG_INSCRICAO person', FORMATA_RG_INSCRICAO('12.345.678-9', 'F', 'SP'), '12.345.678-9'),
-  ('FORMATA_RG_INSCRICAO lower case', FORMATA_RG_INSCRICAO('1234567890', 'j', ' pr '), '12345678-90'),
+  ('FORMATA_RG_INSCRICAO MG', FORMATA_RG_INSCRICAO('0623079040081', 'J', 'MG'), '062.307.904/0081'),
+  ('FORMATA_RG_INSCRICAO RJ', FORMATA_RG_INSCRICAO('12345678', 'J', 'RJ'), '12.345.67-8'),
+  ('FORMATA_RG_INSCRICAO PR, lower case', FORMATA_RG_INSCRICAO('1234567890', 'j', ' pr '), '12345678-90'),
+  ('FORMATA_RG_INSCRICAO RS', FORMATA_RG_INSCRICAO('1234567890', 'J', 'RS'), '123/4567890'),
+  ('FORMATA_RG_INSCRICAO SC', FORMATA_RG_INSCRICAO('123.456.789', 'J', 'SC'), '123.456.789'),
   ('FORMATA_RG_INSCRICAO null', FORMATA_RG_INSCRICAO(NULL, 'J', 'SP'), NULL),
   ('SO_NUMERO', SO_NUMERO('11.222.333/0001-81'), '11222333000181'),
   ('SO_NUMERO null', SO_NUMERO(NULL), NULL),
@@ -304,6 +308,28 @@ SELECT pg_temp.confere(rotulo, obtido, esperado) FROM (VALUES
   ('ECF null date', BuscaVersaoECF(NULL, 5), NULL)
 ) AS c(rotulo, obtido, esperado);
 
+-- Calls as the module's statements write them, with parameters whose types the engine infers
+-- (as libpq sends them untyped) -------------------------------------------------------------------
+
+INSERT INTO pg_temp.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, 1);
+PREPARE saldo_razao AS SELECT SALDO_ANTERIOR($1, $1, $2, NULL, NULL, NULL, NULL, NULL, 0, NULL, NULL, $3, 0, 0, 0, 0, 0, 0) AS saldo;
+EXECUTE saldo_razao('3', '2024-02-01', '1') \gset razao_
+SELECT pg_temp.confere('ledger balance with untyped parameters', :'razao_saldo'::NUMERIC, 70.05);
+DELETE FROM pg_temp.CLAUSULA_IN;
+PREPARE saldo_conta AS SELECT SALDO_ANTERIOR($1, $2, $3, NULL, NULL, NULL) AS saldo;
+EXECUTE saldo_conta('3', '2024-01-31', '1') \gset conta_
+SELECT pg_temp.confere('account balance with untyped parameters', :'conta_saldo'::NUMERIC, 100.1);
+PREPARE versao_ecf AS SELECT BuscaVersaoECF($1, $2) versao FROM DUAL;
+EXECUTE versao_ecf('2025-03-01', '5') \gset ecf_
+SELECT pg_temp.confere('ECF version with untyped parameters', :'ecf_versao', '0011');
+PREPARE proximo AS SELECT NEXTVAL($1) SEQUENCIAL;
+EXECUTE proximo('KORVA_FIS.SQ_APURACAO_LACS') \gset proximo_
+SELECT pg_temp.confere('NEXTVAL with an untyped parameter', :'proximo_sequencial'::BIGINT, 2::BIGINT);
+PREPARE mensagem AS select MENSAGEM_ERRO($1) MENSAGEM from dual;
+EXECUTE mensagem('database is locked') \gset erro_
+SELECT pg_temp.confere('MENSAGEM_ERRO with an untyped parameter', :'erro_mensagem',
+  'O banco de dados está ocupado por outro usuário. Aguarde alguns instantes e tente novamente.');
+
 -- Keys the engine assigns: the tables whose rows the module or its tests insert without a key -----
 
 INSERT INTO CONFIGURACAO_EXERCICIO (ID_CONFIGURACAO_EXERCICIO, CODIGO_EMPRESA, DATA_INICIO, DATA_FINAL)
@@ -324,8 +350,15 @@ SELECT pg_temp.confere(rotulo, obtido, esperado) FROM (VALUES
   ('CONTA_CONTABIL_REFERENCIAL key after explicit ones',
    (SELECT ID_CONTA_CONTABIL_REFERENCIAL FROM CONTA_CONTABIL_REFERENCIAL WHERE CODIGO_CONTA_CONTABIL = 2), 3)
 ) AS c(rotulo, obtido, esperado);
+-- A user who may only insert rows gets keys the same way.
+CREATE ROLE erp_usuario;
+GRANT SELECT, INSERT ON ENCERRAMENTO_EXERCICIO TO erp_usuario;
+SET ROLE erp_usuario;
+INSERT INTO ENCERRAMENTO_EXERCICIO (ID_ENCERRAMENTO_EXERCICIO, ID_CONFIGURACAO_EXERCICIO, DATA_BASE) VALUES (8, 1, '2024-10-31');
+INSERT INTO ENCERRAMENTO_EXERCICIO (ID_CONFIGURACAO_EXERCICIO, DATA_BASE) VALUES (1, '2024-11-30');
+RESET ROLE;
 SELECT pg_temp.confere('ENCERRAMENTO_EXERCICIO keys around an explicit one',
-  (SELECT string_agg(ID_ENCERRAMENTO_EXERCICIO::TEXT, ',' ORDER BY 1) FROM ENCERRAMENTO_EXERCICIO), '1,5,6');
+  (SELECT string_agg(ID_ENCERRAMENTO_EXERCICIO::TEXT, ',' ORDER BY 1) FROM ENCERRAMENTO_EXERCICIO), '1,5,6,8,9');
 
 -- Daily balances (company 9, account 900, one entry of 2024-05-02) --------------------------------
 
