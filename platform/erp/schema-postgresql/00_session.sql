@@ -108,3 +108,22 @@ CREATE TABLE IF NOT EXISTS USUARIO_EMPRESA (
   CODIGO_EMPRESA BIGINT NOT NULL,
   PRIMARY KEY (USUARIO, CODIGO_EMPRESA)
 );
+
+-- Keys the engine assigns: a table whose rows are also inserted without their
+-- key has an identity key. A row inserted with an explicit key moves the
+-- identity past it (AFTER INSERT, once per statement), so that the next row
+-- without one takes the next free number, as on the embedded engine. It runs
+-- as the schema's owner: a user who may insert rows need not own the sequence.
+CREATE OR REPLACE FUNCTION AVANCA_CHAVE() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+DECLARE
+  sequencia regclass := pg_get_serial_sequence(format('%I.%I', TG_TABLE_SCHEMA, TG_TABLE_NAME), LOWER(TG_ARGV[0]));
+  maior BIGINT;
+BEGIN
+  EXECUTE format('SELECT MAX(%I) FROM %I.%I', LOWER(TG_ARGV[0]), TG_TABLE_SCHEMA, TG_TABLE_NAME) INTO maior;
+  IF maior > COALESCE(pg_sequence_last_value(sequencia), 0) THEN
+    PERFORM setval(sequencia, maior);
+  END IF;
+  RETURN NULL;
+END
+$$;
