@@ -38,7 +38,7 @@ cmake --build build-sanitize -j"$(nproc)"
 # is gone); kept loaded, the same run reports nothing. Until that block is
 # found, these tests run with every address and undefined-behaviour check but
 # without the leak check; every other test keeps it.
-ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)" -E '^PluginHost\.'
+ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)" -E '^PluginHost\.' --label-exclude postgresql
 ASAN_OPTIONS=${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0} \
   ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)" -R '^PluginHost\.'
 echo "sanitize: build and tests under ASan and UBSan took $((SECONDS - start)) s" >&2

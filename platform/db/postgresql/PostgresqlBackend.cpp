@@ -217,8 +217,13 @@ std::string PostgresqlStatement::columnDeclaredType(int index) const {
 
 Value PostgresqlStatement::column(int index) const {
   if (PQgetisnull(result_.get(), row_, index) != 0) return {};
-  return postgresql::valueOf(PQftype(result_.get(), index), PQgetvalue(result_.get(), row_, index),
-                             PQgetlength(result_.get(), row_, index));
+  Value value = postgresql::valueOf(PQftype(result_.get(), index), PQgetvalue(result_.get(), row_, index),
+                                    PQgetlength(result_.get(), row_, index));
+  // A whole number computed by an expression (a sum, a function) reads as an integer, as the
+  // embedded engine hands it; only a column of a table keeps its declared decimal type.
+  if (const auto* number = value.get<Decimal>(); number != nullptr && PQftable(result_.get(), index) == 0)
+    if (const auto whole = number->normalized(); whole.scale() == 0) return whole.toInt64();
+  return value;
 }
 
 void ignoreNotice(void*, const char*) {}

@@ -12,11 +12,12 @@ namespace {
 using tests::count;
 
 std::string balance(db::Connection& db, const char* day) {
-  db::Query query(db, "SELECT TOTAL_DEBITO || '/' || TOTAL_CREDITO FROM SALDO_CONTA"
+  db::Query query(db, "SELECT TOTAL_DEBITO, TOTAL_CREDITO FROM SALDO_CONTA"
                       " WHERE CODIGO_CONTA_CONTABIL = 900 AND DATA = :dia AND ID_FILIAL = 0");
   query.setParam("dia", day);
-  const db::Value value = query.scalar();
-  return value.isNull() ? "none" : value.asText();
+  query.open();
+  if (query.eof()) return "none";
+  return query.field(0).asDecimal().normalized().toString() + "/" + query.field(1).asDecimal().normalized().toString();
 }
 
 // A company, one analytic account (900) and an entry with one item per amount.

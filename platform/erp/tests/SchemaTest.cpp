@@ -11,7 +11,11 @@ namespace apuracao::erp {
 namespace {
 
 std::set<std::string> objects(db::Connection& connection, const char* type) {
-  db::Query query(connection, "SELECT name FROM sqlite_master WHERE type = :type");
+  db::Query query(connection, connection.isPostgresql()
+                                  ? "SELECT UPPER(table_name) FROM information_schema.tables"
+                                    " WHERE table_schema = current_schema()"
+                                    " AND table_type = CASE :type WHEN 'table' THEN 'BASE TABLE' ELSE 'VIEW' END"
+                                  : "SELECT name FROM sqlite_master WHERE type = :type");
   query.setParam("type", type);
   std::set<std::string> names;
   for (query.open(); !query.eof(); query.next()) names.insert(query.field(0).asText());
@@ -50,7 +54,11 @@ TEST(ErpSchema, CreatesEveryTableAndViewTheModuleUses) {
 
 TEST(ErpSchema, AssessmentHasItsStoredAndFileColumns) {
   db::Connection db = testing::emptyErpDatabase();
-  db::Query columns(db, "SELECT name, type FROM pragma_table_info('APURACAO_CONTABIL')");
+  db::Query columns(db, db.isPostgresql()
+                           ? "SELECT UPPER(column_name), CASE data_type WHEN 'bytea' THEN 'BLOB' ELSE data_type END"
+                             " FROM information_schema.columns"
+                             " WHERE table_schema = current_schema() AND table_name = 'apuracao_contabil'"
+                           : "SELECT name, type FROM pragma_table_info('APURACAO_CONTABIL')");
   std::set<std::string> names;
   int blobs = 0;
   for (columns.open(); !columns.eof(); columns.next()) {

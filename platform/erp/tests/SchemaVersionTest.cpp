@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/db/DbError.h"
+#include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 #include "platform/erp/ErpDatabase.h"
 #include "platform/erp/testing/ErpTestDatabase.h"
@@ -80,19 +81,23 @@ TEST_F(ErpDatabaseFile, RefusesAFileThatIsNoErpDatabase) {
 TEST(ErpSchemaUpgrade, BringsAnOlderSchemaUpStepByStep) {
   db::Connection db = testing::emptyErpDatabase();
   db.execute("UPDATE ERP_VERSAO_ESQUEMA SET VERSAO = 1");
-  const SchemaUpgrade steps[] = {{2, "CREATE TABLE TERCEIRA (X)"}, {1, "CREATE TABLE SEGUNDA (X)"}};
+  const SchemaUpgrade steps[] = {{2, "CREATE TABLE TERCEIRA (X INTEGER)"}, {1, "CREATE TABLE SEGUNDA (X INTEGER)"}};
   upgradeSchema(db, steps, 3);
   EXPECT_EQ(schemaVersion(db), 3);
-  db::Query tables(db, "SELECT COUNT(*) FROM sqlite_master WHERE name IN ('SEGUNDA', 'TERCEIRA')");
-  EXPECT_EQ(tables.scalar().asInt(), 2);
+  db::Query tables(db, db.dialect().tableCount());
+  for (const char* table : {"SEGUNDA", "TERCEIRA"}) {
+    tables.setParam("name", table);
+    EXPECT_EQ(tables.scalar().asInt(), 1) << table;
+  }
 }
 
 TEST(ErpSchemaUpgrade, AMissingStepChangesNothing) {
   db::Connection db = testing::emptyErpDatabase();
-  const SchemaUpgrade steps[] = {{1, "CREATE TABLE SEGUNDA (X)"}};
+  const SchemaUpgrade steps[] = {{1, "CREATE TABLE SEGUNDA (X INTEGER)"}};
   EXPECT_THROW(upgradeSchema(db, steps, 3), SchemaVersionError);
   EXPECT_EQ(schemaVersion(db), 1);
-  db::Query tables(db, "SELECT COUNT(*) FROM sqlite_master WHERE name = 'SEGUNDA'");
+  db::Query tables(db, db.dialect().tableCount());
+  tables.setParam("name", "SEGUNDA");
   EXPECT_EQ(tables.scalar().asInt(), 0);
 }
 

@@ -53,7 +53,8 @@ TEST_F(ServerSideTest, RestrictionsComeFromTheUsersRowAndNullIsZero) {
   EXPECT_EQ(connection.call("KORVA.PKG_KORVA.get_NO_INSERT"), db::Value(1));
   EXPECT_EQ(connection.call("KORVA.PKG_KORVA.get_NO_UPDATE"), db::Value(0));
   EXPECT_EQ(connection.call("KORVA.PKG_KORVA.get_NO_DELETE"), db::Value(0));
-  EXPECT_EQ(sql("SELECT GET_NO_INSERT() || GET_NO_UPDATE() || GET_NO_DELETE() FROM DUAL"), db::Value("100"));
+  EXPECT_EQ(sql("SELECT CAST(GET_NO_INSERT() AS VARCHAR(1)) || CAST(GET_NO_UPDATE() AS VARCHAR(1))"
+                " || CAST(GET_NO_DELETE() AS VARCHAR(1)) FROM DUAL"), db::Value("100"));
 
   connection.call("PKG_KORVA.SET_USUARIO", {"BRUNO"});  // no row: no restriction
   EXPECT_EQ(sql("SELECT GET_NO_INSERT() + GET_NO_UPDATE() + GET_NO_DELETE() FROM DUAL"), db::Value(0));
@@ -70,7 +71,7 @@ TEST_F(ServerSideTest, CompanyPermissionFollowsTheSessionUser) {
 
 TEST_F(ServerSideTest, ServerClockCanBeFixedOrMoved) {
   connection.call("PKG_KORVA.SET_DATA_HORA_SERVIDOR", {db::DateTime(db::Date(2024, 2, 29), 23, 59, 58)});
-  EXPECT_EQ(sql("SELECT SYSDATE() FROM DUAL"), db::Value("2024-02-29 23:59:58"));
+  EXPECT_EQ(sql("SELECT SYSDATE() FROM DUAL").asDateTime(), db::DateTime(db::Date(2024, 2, 29), 23, 59, 58));
 
   connection.call("PKG_KORVA.SET_DATA_HORA_SERVIDOR", {nullptr});
   connection.call("PKG_KORVA.SET_DESLOCAMENTO_RELOGIO", {3 * 3600});
@@ -96,6 +97,7 @@ TEST_F(ServerSideTest, SequencesAdvanceAndAnUnknownOneIsNamed) {
 // A plug-in that borrows the host's handle leaves the host's functions in
 // place, and one that installed them itself can take them all back.
 TEST_F(ServerSideTest, ABorrowerKeepsTheHostsFunctionsAndCanTakeItsOwnBack) {
+  if (connection.isPostgresql()) GTEST_SKIP() << "SQL functions in C++ and borrowed handles are the embedded engine's";
   auto borrowed = db::Connection::attach(connection.handle());
   EXPECT_TRUE(erp::hasServerSide(borrowed));
   erp::installServerSide(borrowed);

@@ -55,10 +55,17 @@ class EcdWindowTest : public ::testing::Test {
 
   [[nodiscard]] std::filesystem::path target() const { return folder.path() / "ECD.txt"; }
 
+  // Also a type the column's check refuses: what an older ERP may have stored.
   void setBookType(std::int64_t company, const std::string& type) {
+    const std::string update = "UPDATE EMPRESA SET FORMA_ESCRITURACAO_SPED = '" + type +
+                               "' WHERE CODIGO_EMPRESA = " + std::to_string(company);
+    if (connection.isPostgresql()) {
+      connection.execute("ALTER TABLE EMPRESA DROP CONSTRAINT IF EXISTS EMPRESA_FORMA_ESCRITURACAO_SPED_CHECK");
+      connection.execute(update);
+      return;
+    }
     connection.execute("PRAGMA ignore_check_constraints = ON");
-    connection.execute("UPDATE EMPRESA SET FORMA_ESCRITURACAO_SPED = '" + type + "' WHERE CODIGO_EMPRESA = " +
-                       std::to_string(company));
+    connection.execute(update);
     connection.execute("PRAGMA ignore_check_constraints = OFF");
   }
 
