@@ -100,7 +100,7 @@ void writeI200(const EcdContext& context) {
                       " SELECT 1 AS EXTEMPORANEO, " + columns + " FROM LANCAMENTO_CONTABIL l" + joins +
                       "  JOIN LANCAMENTO_EXTEMPORANEO y ON y.ID_LANCAMENTO_CONTABIL = l.ID_LANCAMENTO_CONTABIL"
                       " WHERE y.ID_APURACAO_CONTABIL = :apuracao AND l.DATA > '1980-01-01'" + branches +
-                      " ORDER BY 3, 4, 1, 2, 10");
+                      " ORDER BY 3, 4 NULLS FIRST, 1, 2, 10");  // nulls as SQLite sorts them
   query.setParam("empresa", context.company);
   query.setParam("inicio", context.initialDate);
   query.setParam("fim", context.finalDate);
