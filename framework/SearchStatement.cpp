@@ -45,7 +45,9 @@ std::string condition(std::string_view column, SearchCase textCase, SearchCompar
 }
 
 // Nulls first, where SQLite puts them; PostgreSQL would put them last.
-std::string orderClause(std::string_view column) { return "ORDER BY " + quotedIdentifier(column) + " NULLS FIRST"; }
+std::string orderClause(std::string_view column) {
+  return "ORDER BY " + quotedIdentifier(column) + " NULLS FIRST";
+}
 
 }  // namespace
 

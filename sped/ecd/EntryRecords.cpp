@@ -92,7 +92,8 @@ void writeI200(const EcdContext& context) {
       "  JOIN CONTA_CONTABIL c ON c.CODIGO_CONTA_CONTABIL = i.CODIGO_CONTA_CONTABIL"
       "  LEFT JOIN HISTORICO h ON h.ID_HISTORICO = l.ID_HISTORICO"
       "  LEFT JOIN LANCAMENTO_EXTEMPORANEO x ON x.ID_LANCAMENTO_CONTABIL = l.ID_LANCAMENTO_CONTABIL";
-  const std::string branches = " AND COALESCE(i.ID_FILIAL, 0) IN (SELECT NUMERO FROM CLAUSULA_IN WHERE CHAVE = :lista)";
+  const std::string branches =
+      " AND COALESCE(i.ID_FILIAL, 0) IN (SELECT NUMERO FROM CLAUSULA_IN WHERE CHAVE = :lista)";
   db::Query query(context.connection,
                   "SELECT 0 AS EXTEMPORANEO, " + columns + " FROM LANCAMENTO_CONTABIL l" + joins +
                       " WHERE l.CODIGO_EMPRESA = :empresa AND l.DATA BETWEEN :inicio AND :fim" + branches +
