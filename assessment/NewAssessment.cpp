@@ -114,7 +114,8 @@ db::SqlLines latestAssessmentQuery() {
   }
   lines.emplace_back("FROM APURACAO_CONTABIL");
   lines.emplace_back("WHERE CODIGO_EMPRESA = :empresa");
-  lines.emplace_back("ORDER BY DATA_INICIAL DESC, ID_APURACAO_CONTABIL DESC");
+  // Nulls placed as SQLite places them (lowest): PostgreSQL puts them first when descending.
+  lines.emplace_back("ORDER BY DATA_INICIAL DESC NULLS LAST, ID_APURACAO_CONTABIL DESC");
   lines.emplace_back("LIMIT 1");
   db::SqlLines sql;
   sql.assign(std::move(lines));

@@ -44,6 +44,11 @@ std::string condition(std::string_view column, SearchCase textCase, SearchCompar
   return c + " = " + p;
 }
 
+// Nulls first, where SQLite puts them; PostgreSQL would put them last.
+std::string orderClause(std::string_view column) {
+  return "ORDER BY " + quotedIdentifier(column) + " NULLS FIRST";
+}
+
 }  // namespace
 
 std::string quotedIdentifier(std::string_view name) {
@@ -78,7 +83,7 @@ db::SqlLines searchStatement(std::string_view callerSql, std::string_view orderF
   sql.add(") PESQUISA");
   sql.add(std::string(kWhereMarker));
   sql.add(std::string(kOrderByMarker));
-  if (!trimmed(orderField).empty()) sql.add("ORDER BY " + quotedIdentifier(orderField));
+  if (!trimmed(orderField).empty()) sql.add(orderClause(orderField));
   return sql;
 }
 
@@ -97,7 +102,7 @@ void setSearchOrder(db::SqlLines& sql, std::string_view column) {
   if (!orderBy) return;
   while (sql.count() > *orderBy) sql.remove(sql.count() - 1);
   sql.add(std::string(kOrderByMarker));
-  sql.add("ORDER BY " + quotedIdentifier(column));
+  sql.add(orderClause(column));
 }
 
 }  // namespace apuracao::framework

@@ -8,7 +8,7 @@
 //   /* Clausula WHERE */
 //   WHERE <condition>            (after a search)
 //   /* Clausula ORDER BY */
-//   ORDER BY "<column>"          (when an order column is given or a title was clicked)
+//   ORDER BY "<column>" NULLS FIRST  (when an order column is given or a title was clicked)
 //
 // The typed text never becomes statement text: the condition compares the
 // column with the parameter :PESQUISA_GLOBAL, and the column is quoted as an

@@ -16,8 +16,10 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
       dataBase_(dataBase) {
   setCaption("Inconsistências Contábeis");
   Q_Inconsistencia.name = "Q_Inconsistencia";
+  // Nulls first, where SQLite puts them.
   Q_Inconsistencia.sql.assign({"SELECT I.*, SUBSTR(I.DESCRICAO_ERRO, 1, 250) DESCRICAO",
-                               "  FROM INCONSISTENCIA_CONTABILIZACAO I", " ORDER BY I.DATA, I.ESPECIE"});
+                               "  FROM INCONSISTENCIA_CONTABILIZACAO I",
+                               " ORDER BY I.DATA NULLS FIRST, I.ESPECIE NULLS FIRST"});
   Q_Inconsistencia.afterOpen = [this](db::Dataset&) { Q_InconsistenciaAfterOpen(); };
 
   cxGridInconsistencia.setParent(this);

@@ -67,7 +67,8 @@ start() {
   touch "$dir/$marker"
   local socket=$dir/socket data=$dir/data log=$dir/postgres.log
   # The server's socket file is socket/.s.PGSQL.5432; a Unix socket path holds at most 107 bytes.
-  [ $((${#socket} + 15)) -le 107 ] || fail "$dir is too long a path for the server's Unix socket; use a short one (mktemp -d)"
+  [ $((${#socket} + 15)) -le 107 ] ||
+    fail "$dir is too long a path for the server's Unix socket; use a short one (mktemp -d)"
   mkdir "$socket"
 
   ensure_user
@@ -75,7 +76,8 @@ start() {
     chown -R "$user:" "$dir"
     chmod 755 "$dir"
     runuser -u "$user" -- test -w "$dir" ||
-      fail "$dir is not reachable by the user $user (a parent folder shuts it out); use a folder under /tmp made with mktemp -d"
+      fail "$dir is not reachable by the user $user (a parent folder shuts it out);" \
+        "use a folder under /tmp made with mktemp -d"
   fi
 
   local bin

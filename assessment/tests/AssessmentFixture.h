@@ -42,7 +42,8 @@ inline void insertAssessment(db::Connection& connection, std::int64_t id, std::i
 }
 
 // A file kept in the assessment row, bound: the engines spell a blob literal differently.
-inline void storeFile(db::Connection& connection, std::int64_t id, const std::string& column, std::string_view bytes) {
+inline void storeFile(db::Connection& connection, std::int64_t id, const std::string& column,
+                      std::string_view bytes) {
   db::Query q(connection, "UPDATE APURACAO_CONTABIL SET " + column + " = :bytes WHERE ID_APURACAO_CONTABIL = :id");
   q.setParam("bytes", db::Blob{{bytes.begin(), bytes.end()}});
   q.setParam("id", id);

@@ -28,7 +28,8 @@ class SharedOperationsTest : public ::testing::Test {
     )sql");
     // Logos bound: the engines spell a blob literal differently. Company 2 has none, 3 an empty one.
     db::Query logo(session, "UPDATE EMPRESA SET LOGOTIPO = :logo WHERE CODIGO_EMPRESA = :empresa");
-    for (const auto& [company, picture] : {std::pair{1, db::Blob{{0x89, 'P', 'N', 'G'}}}, std::pair{3, db::Blob{}}}) {
+    const std::pair<int, db::Blob> logos[] = {{1, db::Blob{{0x89, 'P', 'N', 'G'}}}, {3, db::Blob{}}};
+    for (const auto& [company, picture] : logos) {
       logo.setParam("logo", picture);
       logo.setParam("empresa", company);
       logo.execute();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -109,6 +110,20 @@ TEST_F(SearchDialog, ConditionsCompareTheChosenColumnWithTheTypedTextAsAValue) {
   EXPECT_TRUE(host.messages().empty());
 }
 
+TEST_F(SearchDialog, SortingListsTheRowsWithoutAValueFirst) {
+  onDialog([&](TF_PesquisaGlobal5& f) {
+    const auto column = f.DBGrid1.findColumn("DATA_CADASTRO");
+    ASSERT_TRUE(column);
+    ASSERT_TRUE(f.DBGrid1.userClickTitle(*column));
+    std::vector<int> ids = listed();
+    ASSERT_EQ(ids.size(), 5u);
+    std::sort(ids.begin(), ids.begin() + 2);  // the two without a date, in either order
+    EXPECT_EQ(ids, (std::vector<int>{4, 10, 3, 1, 2}));
+    ASSERT_TRUE(ui::user::click(f.B_Cancela));
+  });
+  dialog.Open(kPartners, 1, 2, 1, pgWordSearch);
+}
+
 TEST_F(SearchDialog, ASingleHitIsChosenAtOnceAndCancelReturnsNull) {
   onDialog([&](TF_PesquisaGlobal5& f) { search("bruno", "NOME", f.RadioMaiuscula, Igual); });
   EXPECT_EQ(dialog.Open(kPartners, 2, 2, 1, pgWordSearch).asText(), "Bruno");
@@ -140,7 +155,7 @@ TEST_F(SearchDialog, SearchingAgainReplacesTheConditionAndSortingKeepsIt) {
     const auto& lines = f.Query.sql.lines();
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("WHERE"); }),
               1);
-    EXPECT_EQ(lines.back(), "ORDER BY \"nome\"");
+    EXPECT_EQ(lines.back(), "ORDER BY \"nome\" NULLS FIRST");
     ASSERT_TRUE(ui::user::click(f.B_Cancela));
   });
   dialog.Open(kPartners, 1, 2, 1, pgWordSearch, "CIDADE");
@@ -161,7 +176,7 @@ TEST_F(SearchDialog, OpensWithTheCallersOrderAndHidesRowId) {
   EXPECT_EQ(chosen.asText(), "Ana Souza");
   const std::vector<std::string> expectedLayout = {
       "SELECT * FROM (", "SELECT ROWID, NOME FROM PARCEIRO", ") PESQUISA", "/* Clausula WHERE */",
-      "/* Clausula ORDER BY */", "ORDER BY \"nome\""};
+      "/* Clausula ORDER BY */", "ORDER BY \"nome\" NULLS FIRST"};
   EXPECT_EQ(dialog.Query.sql.lines(), expectedLayout);
 }
 

@@ -67,7 +67,8 @@ void AccountAggregate::read(db::Connection& connection, db::Date readFrom, bool 
                   "   AND COALESCE(s.ID_FILIAL, 0) IN (SELECT NUMERO FROM CLAUSULA_IN WHERE CHAVE = :lista)"
                   " GROUP BY s.CODIGO_CONTA_CONTABIL");
   query.setParam("inicio", from_);
-  query.setParam("leitura", withOpening ? db::Date(1, 1, 1) : readFrom);  // from the first day there is
+  // With the opening balance, from the first day there is: 0001-01-01 is a date on both engines.
+  query.setParam("leitura", withOpening ? db::Value(db::Date(1, 1, 1)) : db::Value(readFrom));
   query.setParam("fim", to_);
   query.setParam("empresa", chart_->company());
   query.setParam("lista", branchList_);

@@ -39,7 +39,8 @@ void fillClosingBranches(const EcdContext& context) {
   data::LimpaListaValores(context.connection, lists::kAuxiliaryBranch);
   db::Query query(context.connection,
                   "INSERT INTO CLAUSULA_IN (CHAVE, NUMERO)"
-                  " SELECT DISTINCT CAST(:chave AS INTEGER), NUMERO + 1 FROM CLAUSULA_IN WHERE CHAVE = :lista AND NUMERO IS NOT NULL");
+                  " SELECT DISTINCT CAST(:chave AS INTEGER), NUMERO + 1"  // typed: PostgreSQL takes it for text
+                  "   FROM CLAUSULA_IN WHERE CHAVE = :lista AND NUMERO IS NOT NULL");
   query.setParam("chave", lists::kAuxiliaryBranch);
   query.setParam("lista", lists::kBranches);
   query.execute();

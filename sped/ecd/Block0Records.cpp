@@ -95,7 +95,9 @@ void write0007(const EcdContext& context) {
                   "                AND TRIM(b.INSCRICAO_ESTADUAL) = TRIM(o.INSCRICAO_ESTADUAL)"
                   "  JOIN FILIAL f ON f.CODIGO_EMPRESA_FILIAL = b.CODIGO_EMPRESA"
                   " WHERE f.CODIGO_EMPRESA = :empresa AND f.ATIVO = 1 AND f.COLIGADA = 0"
-                  "   AND f.ID_FILIAL IN (SELECT NUMERO FROM CLAUSULA_IN WHERE CHAVE = :lista)");
+                  "   AND f.ID_FILIAL IN (SELECT NUMERO FROM CLAUSULA_IN WHERE CHAVE = :lista)"
+                  // SQLite returns a UNION sorted, nulls first; PostgreSQL in no order unless told.
+                  " ORDER BY 1 NULLS FIRST, 2 NULLS FIRST");
   query.setParam("empresa", context.company);
   query.setParam("lista", lists::kBranches);
   for (query.open(); !query.eof(); query.next())

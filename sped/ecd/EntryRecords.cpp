@@ -92,7 +92,8 @@ void writeI200(const EcdContext& context) {
       "  JOIN CONTA_CONTABIL c ON c.CODIGO_CONTA_CONTABIL = i.CODIGO_CONTA_CONTABIL"
       "  LEFT JOIN HISTORICO h ON h.ID_HISTORICO = l.ID_HISTORICO"
       "  LEFT JOIN LANCAMENTO_EXTEMPORANEO x ON x.ID_LANCAMENTO_CONTABIL = l.ID_LANCAMENTO_CONTABIL";
-  const std::string branches = " AND COALESCE(i.ID_FILIAL, 0) IN (SELECT NUMERO FROM CLAUSULA_IN WHERE CHAVE = :lista)";
+  const std::string branches =
+      " AND COALESCE(i.ID_FILIAL, 0) IN (SELECT NUMERO FROM CLAUSULA_IN WHERE CHAVE = :lista)";
   db::Query query(context.connection,
                   "SELECT 0 AS EXTEMPORANEO, " + columns + " FROM LANCAMENTO_CONTABIL l" + joins +
                       " WHERE l.CODIGO_EMPRESA = :empresa AND l.DATA BETWEEN :inicio AND :fim" + branches +
@@ -100,7 +101,7 @@ void writeI200(const EcdContext& context) {
                       " SELECT 1 AS EXTEMPORANEO, " + columns + " FROM LANCAMENTO_CONTABIL l" + joins +
                       "  JOIN LANCAMENTO_EXTEMPORANEO y ON y.ID_LANCAMENTO_CONTABIL = l.ID_LANCAMENTO_CONTABIL"
                       " WHERE y.ID_APURACAO_CONTABIL = :apuracao AND l.DATA > '1980-01-01'" + branches +
-                      " ORDER BY 3, 4 NULLS FIRST, 1, 2, 10");  // nulls first on both engines
+                      " ORDER BY 3, 4 NULLS FIRST, 1, 2, 10");  // nulls as SQLite sorts them
   query.setParam("empresa", context.company);
   query.setParam("inicio", context.initialDate);
   query.setParam("fim", context.finalDate);
