@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <regex>
 
 #include "platform/db/Connection.h"
 
@@ -104,6 +105,25 @@ std::string_view Dialect::beginWrite() const {
 
 std::string_view Dialect::beginRead() const {
   return engine_ == Engine::Sqlite ? "BEGIN DEFERRED" : "BEGIN ISOLATION LEVEL REPEATABLE READ";
+}
+
+std::string Dialect::schemaText(std::string_view script) const {
+  std::string text(script);
+  if (engine_ == Engine::Sqlite) return text;
+  struct Rename {
+    std::regex from;
+    const char* to;
+  };
+  static const Rename kRenames[] = {
+      {std::regex(R"(\bVARCHAR2\b)"), "VARCHAR"},
+      {std::regex(R"(\bNUMBER\b)"), "NUMERIC"},
+      {std::regex(R"(\bINTEGER\b)"), "BIGINT"},
+      {std::regex(R"(\bBLOB\b)"), "BYTEA"},
+      {std::regex(R"(\bTIMESTAMP\b(?!\s*\())"), "TIMESTAMP(0)"},
+      {std::regex(R"(\)\s*WITHOUT ROWID)"), ")"},
+  };
+  for (const Rename& rename : kRenames) text = std::regex_replace(text, rename.from, rename.to);
+  return text;
 }
 
 std::string_view Dialect::tableCount() const {

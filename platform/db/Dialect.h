@@ -31,6 +31,12 @@ class Dialect {
   [[nodiscard]] std::string_view beginWrite() const;
   [[nodiscard]] std::string_view beginRead() const;
 
+  // A schema script written with the embedded engine's type names (INTEGER,
+  // NUMBER(p,s), VARCHAR2(n), BLOB, TIMESTAMP, WITHOUT ROWID tables) in this
+  // engine's: on PostgreSQL BIGINT, NUMERIC(p,s), VARCHAR(n), BYTEA, TIMESTAMP(0),
+  // an ordinary table. The script is otherwise taken as it is.
+  [[nodiscard]] std::string schemaText(std::string_view script) const;
+
   // A statement counting the tables named :name (0 or 1) of the connection's schema.
   [[nodiscard]] std::string_view tableCount() const;
 

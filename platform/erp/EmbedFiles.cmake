@@ -1,4 +1,4 @@
-# Writes OUTPUT, a C++ source holding the text of SCHEMA_FILES,
+# Writes OUTPUT, a C++ source holding the text of SCHEMA_FILES, SQLITE_SCHEMA_FILES,
 # POSTGRESQL_SCHEMA_FILES, POSTGRESQL_CONNECTION_FILE and REFERENCE_FILES as raw
 # string literals, sorted by file name.
 function(append_files variable files)
@@ -18,6 +18,7 @@ function(append_files variable files)
 endfunction()
 
 append_files(schema "${SCHEMA_FILES}")
+append_files(sqlite_schema "${SQLITE_SCHEMA_FILES}")
 append_files(postgresql_schema "${POSTGRESQL_SCHEMA_FILES}")
 file(READ ${POSTGRESQL_CONNECTION_FILE} postgresql_connection)
 append_files(reference "${REFERENCE_FILES}")
@@ -31,6 +32,9 @@ namespace {
 constexpr EmbeddedFile kSchema[] = {
 ${schema}};
 
+constexpr EmbeddedFile kSqliteSchema[] = {
+${sqlite_schema}};
+
 constexpr EmbeddedFile kPostgresqlSchema[] = {
 ${postgresql_schema}};
 
@@ -42,6 +46,7 @@ ${reference}};
 }  // namespace
 
 std::span<const EmbeddedFile> schemaScripts() { return kSchema; }
+std::span<const EmbeddedFile> sqliteSchemaScripts() { return kSqliteSchema; }
 std::span<const EmbeddedFile> postgresqlSchemaScripts() { return kPostgresqlSchema; }
 std::string_view postgresqlConnectionScript() { return kPostgresqlConnection; }
 std::span<const EmbeddedFile> referenceTables() { return kReference; }

@@ -1,6 +1,5 @@
 // The schema scripts and reference tables compiled into the library
-// (generated from platform/erp/schema/*.sql, platform/erp/schema-postgresql/ and
-// platform/erp/reference/*.csv).
+// (generated from platform/erp/schema/ and platform/erp/reference/*.csv).
 #pragma once
 
 #include <span>
@@ -13,9 +12,12 @@ struct EmbeddedFile {
   std::string_view content;  // the file's text
 };
 
-// Schema scripts in the order they run (by file name).
+// The schema as both engines share it (tables, indexes, views, written once in
+// the subset both accept; the dialect gives the types their engine's names), by
+// file name. What only one engine has (triggers, sequences, server functions)
+// is in that engine's scripts; schemaScriptsFor (SchemaScripts.h) merges them.
 std::span<const EmbeddedFile> schemaScripts();
-// The same schema for PostgreSQL, in the order its scripts run.
+std::span<const EmbeddedFile> sqliteSchemaScripts();
 std::span<const EmbeddedFile> postgresqlSchemaScripts();
 // What every PostgreSQL connection creates for its session (TEMP tables).
 std::string_view postgresqlConnectionScript();

@@ -11,7 +11,7 @@
 #include "platform/db/postgresql/PostgresqlBackend.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
-#include "platform/erp/EmbeddedFiles.h"
+#include "platform/erp/SchemaScripts.h"
 #include "platform/erp/WorkingFiles.h"
 #include "platform/erp/reference/ReferenceData.h"
 #include "platform/erp/server/ServerSide.h"
@@ -105,9 +105,9 @@ void createServerDatabase(const std::string& target, const std::function<void(db
 
 void initializeSchema(db::Connection& connection) {
   db::Transaction transaction(connection);
-  for (const EmbeddedFile& script : connection.isPostgresql() ? postgresqlSchemaScripts() : schemaScripts()) {
+  for (const SchemaScript& script : schemaScriptsFor(connection.dialect())) {
     try {
-      connection.execute(script.content);
+      connection.execute(script.text);
     } catch (const db::DbError& error) {
       throw db::DbError(std::string(script.name) + ": " + error.what(), error.engineCode());
     }

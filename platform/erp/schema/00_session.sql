@@ -2,8 +2,8 @@
 -- (KORVA) keeps for every session. The ERP tables proper start at 10_.
 --
 -- Per-connection state (current company, user, server clock, value lists in
--- CLAUSULA_IN) is not here: installServerSide creates it as TEMP tables on
--- each connection, as a server keeps it per session.
+-- CLAUSULA_IN) is not here: the connection creates it as TEMP tables, as a
+-- server keeps it per session. Sequences are each engine's (sqlite/, postgresql/).
 
 -- One row, so that "select ... from dual" reads naturally.
 CREATE TABLE IF NOT EXISTS DUAL (
@@ -19,14 +19,6 @@ CREATE TABLE IF NOT EXISTS KORVA_SESSION (
   N_VALUE NUMBER
 );
 CREATE INDEX IF NOT EXISTS IX_KORVA_SESSION_NAME ON KORVA_SESSION (NAME);
-
--- Sequences: NEXTVAL('SQ_X') adds INCREMENTO to ULTIMO_VALOR and returns it,
--- in one statement, so two sessions never get the same number.
-CREATE TABLE IF NOT EXISTS SEQUENCIA (
-  NOME         VARCHAR2(60) NOT NULL PRIMARY KEY,
-  ULTIMO_VALOR INTEGER NOT NULL DEFAULT 0,
-  INCREMENTO   INTEGER NOT NULL DEFAULT 1 CHECK (INCREMENTO <> 0)
-);
 
 -- A database user's restrictions: 1 = may not insert / change / delete.
 -- A user without a row, or a null, has no restriction of that kind. A row

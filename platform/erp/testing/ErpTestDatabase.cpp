@@ -5,13 +5,15 @@
 
 #include <cstdlib>
 #include <functional>
-#include <map>
+#include <set>
 #include <string>
 
 #include "platform/db/DbError.h"
+#include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/erp/EmbeddedFiles.h"
+#include "platform/erp/SchemaScripts.h"
 #include "platform/erp/ErpDatabase.h"
 #include "platform/erp/demo/DemoCompany.h"
 #include "platform/erp/server/ServerSide.h"
@@ -58,10 +60,12 @@ std::string onDatabase(const std::string& server, const std::string& name) {
 
 // A short digest of the schema scripts: a template built from other scripts is never used.
 std::string schemaDigest() {
-  std::uint64_t hash = 1469598103934665603ULL;
-  for (const EmbeddedFile& file : postgresqlSchemaScripts())
-    for (char c : file.content) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
-  for (char c : postgresqlConnectionScript()) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+  std::uint64_t hash = 1469598103934665603ULL;  // FNV-1a
+  const auto add = [&hash](std::string_view text) {
+    for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+  };
+  for (const SchemaScript& script : schemaScriptsFor(db::postgresqlDialect())) add(script.text);
+  add(postgresqlConnectionScript());
   char text[17];
   std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
   return text;
@@ -73,7 +77,7 @@ std::string schemaDigest() {
 class PostgresqlDatabases {
  public:
   explicit PostgresqlDatabases(std::string server)
-      : server_(std::move(server)), admin_(db::Connection::connectPostgresql(server_)) {}
+      : server_(std::move(server)), admin_(db::Connection::connectPostgresql(server_)), digest_(schemaDigest()) {}
 
   db::Connection copy(const std::string& templateName, const std::function<void(db::Connection&)>& fill) {
     const std::string source = ensureTemplate(templateName, fill);
@@ -96,7 +100,7 @@ class PostgresqlDatabases {
 
  private:
   std::string ensureTemplate(const std::string& kind, const std::function<void(db::Connection&)>& fill) {
-    const std::string name = "apuracao_template_" + kind + "_" + schemaDigest();
+    const std::string name = "apuracao_template_" + kind + "_" + digest_;
     if (built_.contains(name)) return name;
     admin_.execute("SELECT pg_advisory_lock(7346)");
     try {
@@ -114,13 +118,14 @@ class PostgresqlDatabases {
       throw;
     }
     admin_.execute("SELECT pg_advisory_unlock(7346)");
-    built_[name] = true;
+    built_.insert(name);
     return name;
   }
 
   std::string server_;
   db::Connection admin_;
-  std::map<std::string, bool> built_;
+  std::string digest_;  // of the schema the templates are built from
+  std::set<std::string> built_;
   std::uint64_t copies_ = 0;
 };
 

@@ -1,9 +1,15 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
 
 #include <set>
 #include <string>
 
 #include "platform/db/Query.h"
+#include "platform/erp/ErpDatabase.h"
 #include "platform/erp/testing/ErpTestDatabase.h"
 #include "platform/erp/tests/ErpAssertions.h"
 
@@ -84,6 +90,51 @@ TEST(ErpSchema, EveryModuleSequenceExistsAndStartsAtOne) {
     db::Query next(db, std::string("SELECT NEXTVAL('KORVA_FIS.") + sequence + "')");
     EXPECT_EQ(next.scalar().asInt(), 1) << sequence;
   }
+}
+
+// "TABLE.COLUMN [NOT NULL]" for every column of every table and view, and "index NAME".
+using Structure = std::set<std::string>;
+
+Structure structureOf(db::Connection& connection) {
+  Structure structure;
+  const bool server = connection.isPostgresql();
+  db::Query columns(connection,
+                    server ? "SELECT UPPER(table_name), UPPER(column_name), CASE is_nullable WHEN 'NO' THEN 1 ELSE 0 END"
+                             "  FROM information_schema.columns WHERE table_schema = current_schema()"
+                           : "SELECT m.name, c.name, c.\"notnull\" + c.pk FROM sqlite_master m"
+                             "  JOIN pragma_table_info(m.name) c WHERE m.type IN ('table', 'view')");
+  for (columns.open(); !columns.eof(); columns.next())
+    structure.insert(columns.field(0).asText() + "." + columns.field(1).asText() +
+                     (columns.field(2).asInt() != 0 ? " NOT NULL" : ""));
+  // Indexes the scripts create by name (not those of keys and unique constraints).
+  db::Query indexes(connection,
+                    server ? "SELECT UPPER(indexname) FROM pg_indexes WHERE schemaname = current_schema()"
+                             "   AND (indexname LIKE 'ix\\_%' OR indexname LIKE 'ux\\_%')"
+                           : "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL");
+  for (indexes.open(); !indexes.eof(); indexes.next()) structure.insert("index " + indexes.field(0).asText());
+  return structure;
+}
+
+// The schema is written once and typed by each engine; what only one engine
+// adds must not change the tables the module reads.
+TEST(ErpSchema, BothEnginesHoldTheSameTablesColumnsAndIndexes) {
+  db::Connection db = testing::emptyErpDatabase();
+  if (!db.isPostgresql()) GTEST_SKIP() << "compares the PostgreSQL schema with the embedded one";
+  db::Connection embedded = createMemoryDatabase();
+  Structure server = structureOf(db);
+  Structure embeddedOne = structureOf(embedded);
+  // The stand-in for SQLite's row id, which the module orders KORVA_SESSION by.
+  EXPECT_EQ(server.erase("KORVA_SESSION.ROWID NOT NULL"), 1U);
+  // SEQUENCIA is a view over the server's sequences, whose trigger refuses what the table's NOT NULLs refuse.
+  for (const char* column : {"INCREMENTO", "NOME", "ULTIMO_VALOR"})
+    if (embeddedOne.erase(std::string("SEQUENCIA.") + column + " NOT NULL") == 1)
+      embeddedOne.insert(std::string("SEQUENCIA.") + column);
+  std::vector<std::string> onlyServer;
+  std::vector<std::string> onlyEmbedded;
+  std::ranges::set_difference(server, embeddedOne, std::back_inserter(onlyServer));
+  std::ranges::set_difference(embeddedOne, server, std::back_inserter(onlyEmbedded));
+  EXPECT_THAT(onlyServer, ::testing::IsEmpty());
+  EXPECT_THAT(onlyEmbedded, ::testing::IsEmpty());
 }
 
 }  // namespace

@@ -1,3 +1,11 @@
+-- Sequences: NEXTVAL('SQ_X') adds INCREMENTO to ULTIMO_VALOR and returns it,
+-- in one statement, so two sessions never get the same number.
+CREATE TABLE IF NOT EXISTS SEQUENCIA (
+  NOME         VARCHAR2(60) NOT NULL PRIMARY KEY,
+  ULTIMO_VALOR INTEGER NOT NULL DEFAULT 0,
+  INCREMENTO   INTEGER NOT NULL DEFAULT 1 CHECK (INCREMENTO <> 0)
+);
+
 -- The sequences the module and the server-side procedures draw keys from.
 INSERT INTO SEQUENCIA (NOME) VALUES
   ('SQ_APURACAO_CONTABIL'),
