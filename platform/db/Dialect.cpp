@@ -133,11 +133,6 @@ std::string_view Dialect::tableCount() const {
                " WHERE table_schema = current_schema() AND UPPER(table_name) = UPPER(:name)";
 }
 
-std::string Dialect::dayMonth(std::string_view dateExpression) const {
-  const std::string e(dateExpression);
-  return engine_ == Engine::Sqlite ? "strftime('%d/%m', " + e + ")" : "to_char(" + e + ", 'DD/MM')";
-}
-
 const Dialect& sqliteDialect() {
   static constexpr Dialect kDialect(Engine::Sqlite);
   return kDialect;

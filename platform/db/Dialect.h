@@ -40,9 +40,6 @@ class Dialect {
   // A statement counting the tables named :name (0 or 1) of the connection's schema.
   [[nodiscard]] std::string_view tableCount() const;
 
-  // "dd/mm" of a date expression.
-  [[nodiscard]] std::string dayMonth(std::string_view dateExpression) const;
-
  private:
   Engine engine_;
 };

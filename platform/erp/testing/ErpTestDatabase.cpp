@@ -138,8 +138,6 @@ PostgresqlDatabases* postgresqlDatabases() {
 
 }  // namespace
 
-bool onPostgresql() { return postgresqlServer() != nullptr; }
-
 // The templates are built on first use and only read afterwards.
 db::Connection emptyErpDatabase() {
   if (auto* server = postgresqlDatabases()) return server->copy("empty", {});

@@ -25,8 +25,6 @@ inline constexpr int kTinyYear = 2024;
 inline constexpr std::int64_t kTinyCompany = 1;
 db::Connection erpDatabaseWithTinyCompany();
 
-// Whether this test run works on PostgreSQL.
-bool onPostgresql();
 // A second connection to the database `connection` is on (PostgreSQL only: an
 // in-memory SQLite database has no second connection), with the server side
 // installed; it does not drop the database when closed.

@@ -65,10 +65,17 @@ TEST_F(EcdTest, AnAmountNoErpColumnHoldsNamesWhereItIs) {
 // write lock does not make the run wait or fail.
 TEST(EcdSnapshot, OtherUsersWorkDuringARunDoesNotReachTheFile) {
   ScratchFolder folder;
-  const auto file = folder / "erp.db";
-  erp::testing::erpDatabaseWithTinyCompany().execute("VACUUM INTO '" + file.string() + "'");
-  db::Connection reader = erp::openDatabase(file.string());
-  db::Connection other = erp::openDatabase(file.string());
+  // Two sessions on one database: a server's, or a file's (memory has one session only).
+  db::Connection reader = erp::testing::erpDatabaseWithTinyCompany();
+  db::Connection other;
+  if (reader.isPostgresql()) {
+    other = erp::testing::secondConnection(reader);
+  } else {
+    const auto file = folder / "erp.db";
+    reader.execute("VACUUM INTO '" + file.string() + "'");
+    reader = erp::openDatabase(file.string());
+    other = erp::openDatabase(file.string());
+  }
 
   EcdParameters p = tinyCompanyParameters(folder / "ECD.txt");
   {
