@@ -19,6 +19,11 @@ namespace {
 using Inconsistency = std::array<db::Value, 6>;
 using PendingList = std::vector<Inconsistency>;
 
+// Parameters numbered in order, which both the nested statement and a query bind.
+constexpr const char* kInsert =
+    "INSERT INTO INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO)"
+    " VALUES (:1, :2, :3, :4, :5, :6)";
+
 Inconsistency inconsistencyOf(std::span<const db::Value> a) {
   Inconsistency row{db::Value(), db::Value(), a[2], a[3], a[4], a[5]};
   if (!a[0].isNull()) row[0] = a[0].asInt();
@@ -28,10 +33,7 @@ Inconsistency inconsistencyOf(std::span<const db::Value> a) {
 
 db::Value write(sqlite3* handle, const PendingList& pending) {
   for (const Inconsistency& row : pending) {
-    NestedStatement insert(handle,
-                           "INSERT INTO INCONSISTENCIA_CONTABILIZACAO"
-                           " (CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO)"
-                           " VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+    NestedStatement insert(handle, kInsert);
     for (int i = 0; i < 6; ++i) insert.bind(i + 1, row[static_cast<std::size_t>(i)]);
     insert.step();
   }
@@ -40,10 +42,7 @@ db::Value write(sqlite3* handle, const PendingList& pending) {
 
 db::Value write(db::Connection& connection, const PendingList& pending) {
   db::Transaction transaction(connection);
-  db::Query insert(connection,
-                   "INSERT INTO INCONSISTENCIA_CONTABILIZACAO"
-                   " (CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO)"
-                   " VALUES (:1, :2, :3, :4, :5, :6)");
+  db::Query insert(connection, kInsert);
   for (const Inconsistency& row : pending) {
     for (std::size_t i = 0; i < row.size(); ++i) insert.setParam(std::to_string(i + 1), row[i]);
     insert.execute();

@@ -42,16 +42,6 @@ db::DateTime now(sqlite3* handle) {
   return db::DateTime::now().addSeconds(get(handle, kClockOffset).asInt());
 }
 
-db::Value get(db::Connection& connection, std::string_view name) {
-  db::Query query(connection, "SELECT VALOR FROM SESSAO_SERVIDOR WHERE NOME = :nome");
-  query.setParam("nome", std::string(name));
-  const db::Value value = query.scalar();
-  if (value.isNull()) return value;
-  if (name == kCompany || name == kClockOffset) return value.asInt();
-  if (name == kFixedClock) return value.asDateTime();
-  return value;
-}
-
 void set(db::Connection& connection, std::string_view name, const db::Value& value) {
   db::Query query(connection,
                   "INSERT INTO SESSAO_SERVIDOR (NOME, VALOR) VALUES (:nome, :valor)"
@@ -61,7 +51,5 @@ void set(db::Connection& connection, std::string_view name, const db::Value& val
   query.setParam("valor", value.type() == db::ValueType::DateTime ? db::Value(value.asDateTime().iso()) : value);
   query.execute();
 }
-
-std::string user(db::Connection& connection) { return get(connection, kUser).asText(); }
 
 }  // namespace apuracao::erp::session

@@ -36,10 +36,8 @@ void set(sqlite3* handle, std::string_view name, const db::Value& value);
 std::string user(sqlite3* handle);
 db::DateTime now(sqlite3* handle);
 
-// The same through the connection, on either engine (PostgreSQL keeps the
-// table as text: values come back with the type their name implies).
-db::Value get(db::Connection& connection, std::string_view name);
+// Sets a value through the connection, on either engine (the procedures that
+// change the session; they read it through the SQL functions of each engine).
 void set(db::Connection& connection, std::string_view name, const db::Value& value);
-std::string user(db::Connection& connection);
 
 }  // namespace apuracao::erp::session

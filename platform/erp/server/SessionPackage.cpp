@@ -38,11 +38,9 @@ std::int64_t companyPermission(sqlite3* handle, const db::Value& company) {
   return statement.bind(1, session::user(handle)).bind(2, company.asInt()).scalar().isNull() ? 0 : 1;
 }
 
-std::int64_t restriction(db::Connection& connection, const char* column) {
-  db::Query query(connection,
-                  std::string("SELECT ") + column + " FROM USUARIO_PERMISSAO WHERE UPPER(USUARIO) = UPPER(:usuario)");
-  query.setParam("usuario", session::user(connection));
-  return query.scalar().asInt() == 1 ? 1 : 0;
+// A procedure that reads the session answers what the SQL function of the same name does.
+db::Value sqlFunction(db::Connection& connection, const std::string& name) {
+  return db::Query(connection, "SELECT " + name + "() FROM DUAL").scalar();
 }
 
 db::Value companyCode(const db::Value& value) {
@@ -70,10 +68,10 @@ void registerSessionProcedures(db::Connection& connection) {
   for (const char* column : {"NO_INSERT", "NO_UPDATE", "NO_DELETE"})
     connection.registerProcedure(
         std::string("PKG_KORVA.GET_") + column,
-        [column](db::Connection& c, auto) -> db::Value { return restriction(c, column); });
+        [column](db::Connection& c, auto) { return sqlFunction(c, std::string("GET_") + column); });
 
   connection.registerProcedure("PKG_KORVA.GET_EMPRESA",
-                               [](db::Connection& c, auto) { return session::get(c, session::kCompany); });
+                               [](db::Connection& c, auto) { return sqlFunction(c, "GET_EMPRESA"); });
   connection.registerProcedure("PKG_KORVA.SET_EMPRESA", [](db::Connection& c, std::span<const db::Value> a) {
     session::set(c, session::kCompany, companyCode(argument(a, 0)));
     return db::Value();

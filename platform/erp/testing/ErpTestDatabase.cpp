@@ -80,20 +80,27 @@ class PostgresqlDatabases {
       : server_(std::move(server)), admin_(db::Connection::connectPostgresql(server_)), digest_(schemaDigest()) {}
 
   db::Connection copy(const std::string& templateName, const std::function<void(db::Connection&)>& fill) {
-    const std::string source = ensureTemplate(templateName, fill);
-    const std::string name = "apuracao_test_" + std::to_string(::getpid()) + "_" + std::to_string(++copies_);
-    admin_.execute("CREATE DATABASE " + name + " TEMPLATE " + source);
+    const std::string name = create(ensureTemplate(templateName, fill));
     db::Connection connection = db::Connection::connectPostgresql(onDatabase(server_, name));
     installServerSide(connection);
     connection.call("PKG_KORVA.SET_USUARIO", {"KORVA"});  // the user the embedded engine starts with
-    connection.setCloseHook([this, name] {
-      try {
-        admin_.execute("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)");
-      } catch (const db::DbError&) {
-        // Left for the throwaway server to take away.
-      }
-    });
+    connection.setCloseHook([this, name] { drop(name); });
     return connection;
+  }
+
+  // A new database of this process, copied from `source` (the server's empty one by default).
+  std::string create(const std::string& source = "template0") {
+    const std::string name = "apuracao_test_" + std::to_string(::getpid()) + "_" + std::to_string(++copies_);
+    admin_.execute("CREATE DATABASE " + name + " TEMPLATE " + source);
+    return name;
+  }
+
+  void drop(const std::string& name) noexcept {
+    try {
+      admin_.execute("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)");
+    } catch (const db::DbError&) {
+      // Left for the throwaway server to take away.
+    }
   }
 
   [[nodiscard]] const std::string& server() const { return server_; }
@@ -150,6 +157,17 @@ db::Connection erpDatabaseWithTinyCompany() {
   static const db::Connection tiny = buildTinyCompany();
   return copyOf(tiny);
 }
+
+bool onPostgresql() { return postgresqlServer() != nullptr; }
+
+EmptyServerDatabase::EmptyServerDatabase() {
+  auto* server = postgresqlDatabases();
+  if (server == nullptr) throw db::DbError("the test run is not on PostgreSQL");
+  name_ = server->create();
+  target_ = onDatabase(server->server(), name_);
+}
+
+EmptyServerDatabase::~EmptyServerDatabase() { postgresqlDatabases()->drop(name_); }
 
 db::Connection secondConnection(db::Connection& connection) {
   if (!connection.isPostgresql()) throw db::DbError("an in-memory database has no second connection");

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/db/Connection.h"
 
@@ -29,5 +30,24 @@ db::Connection erpDatabaseWithTinyCompany();
 // in-memory SQLite database has no second connection), with the server side
 // installed; it does not drop the database when closed.
 db::Connection secondConnection(db::Connection& connection);
+
+// Whether this test run works on PostgreSQL.
+bool onPostgresql();
+
+// An empty PostgreSQL database, without the ERP schema, for tests that create
+// one; dropped when destroyed. Throws when the run is not on PostgreSQL.
+class EmptyServerDatabase {
+ public:
+  EmptyServerDatabase();
+  ~EmptyServerDatabase();
+  EmptyServerDatabase(const EmptyServerDatabase&) = delete;
+  EmptyServerDatabase& operator=(const EmptyServerDatabase&) = delete;
+  // The connection string that names it.
+  [[nodiscard]] const std::string& target() const { return target_; }
+
+ private:
+  std::string name_;
+  std::string target_;
+};
 
 }  // namespace apuracao::erp::testing
