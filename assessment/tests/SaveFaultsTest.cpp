@@ -3,6 +3,7 @@
 // failure the row is as it was, the database passes its integrity check and no
 // transaction is left open; the run that fails nothing writes everything.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <exception>
 #include <filesystem>
@@ -109,7 +110,7 @@ TEST(SaveFaults, AFailedStoreOfAGeneratedFileKeepsTheCopyStoredBefore) {
   insertAssessment(connection, 7, 1, "DATA_INICIAL", "'2024-01-01'");
   storeFile(connection, 7, "ECD_ARQUIVO_GERADO", "antigo");
   const std::vector<db::Value> before = assessmentRow(connection, 7);
-  const std::filesystem::path file = std::filesystem::temp_directory_path() / "store-faults-ECD.txt";
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / ("store-faults-" + std::to_string(::getpid()) + "-ECD.txt");
   std::ofstream(file, std::ios::binary) << "|0000|LECD|novo|\r\n";
 
   const int statements = sweepStatementFaults(

@@ -51,17 +51,22 @@ void checkVersion(int current, int target) {
                              " that this program knows; use a newer program");
 }
 
-// Looks at the file through a read-only connection: nothing is written to a file
-// that turns out to be no ERP database, or a newer one.
-void identify(const std::string& path) {
-  db::Connection reader = db::Connection::openReadOnly(path);
+// Refuses a database that is no ERP database, or a newer one.
+void checkIsKnownErpDatabase(db::Connection& connection) {
   int version = 0;
   try {
-    version = schemaVersion(reader);
+    version = schemaVersion(connection);
   } catch (const db::DbError& error) {
     throw SchemaVersionError(std::string("it is not an ERP database: ") + error.what());
   }
   checkVersion(version, kSchemaVersion);
+}
+
+// Looks at the file through a read-only connection: nothing is written to a file
+// that turns out to be no ERP database, or a newer one.
+void identify(const std::string& path) {
+  db::Connection reader = db::Connection::openReadOnly(path);
+  checkIsKnownErpDatabase(reader);
 }
 
 // A PostgreSQL database: the server keeps it consistent, so it is looked at
@@ -69,13 +74,7 @@ void identify(const std::string& path) {
 db::Connection openServerDatabase(const std::string& target) {
   db::Connection connection = db::Connection::connectPostgresql(target);
   try {
-    int version = 0;
-    try {
-      version = schemaVersion(connection);
-    } catch (const db::DbError& error) {
-      throw SchemaVersionError(std::string("it is not an ERP database: ") + error.what());
-    }
-    checkVersion(version, kSchemaVersion);
+    checkIsKnownErpDatabase(connection);
     installServerSide(connection);
     upgradeSchema(connection, kUpgrades, kSchemaVersion);
     return connection;

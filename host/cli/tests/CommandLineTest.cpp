@@ -28,7 +28,7 @@ class CommandLine : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = std::filesystem::temp_directory_path() /
-           ("cli-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("cli-test-" + std::to_string(::getpid()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
   }

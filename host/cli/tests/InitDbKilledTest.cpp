@@ -32,7 +32,7 @@ std::vector<std::string> leftovers(const fs::path& dir) {
 }
 
 TEST(InitDbKilled, TheWorkingFileOfALiveRunStaysAndADeadRunsGoes) {
-  const fs::path dir = fs::temp_directory_path() / "cli-init-db-killed";
+  const fs::path dir = fs::temp_directory_path() / ("cli-init-db-killed-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   const std::string file = (dir / "erp.db").string();

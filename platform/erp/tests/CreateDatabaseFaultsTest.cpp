@@ -2,6 +2,7 @@
 // no working file are left, until the run that fails nothing creates a sound
 // database.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -18,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(CreateDatabaseFaults, EveryFailingStatementLeavesNothingBehind) {
-  const fs::path dir = fs::temp_directory_path() / "erp-create-faults";
+  const fs::path dir = fs::temp_directory_path() / ("erp-create-faults-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   const std::string file = (dir / "erp.db").string();

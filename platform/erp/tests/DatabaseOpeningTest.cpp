@@ -2,6 +2,7 @@
 // anything: the file keeps its bytes, mode and modification time, and no
 // journal file is left beside it.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -70,7 +71,7 @@ class DatabaseOpening : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() /
-           ("erp-open-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("erp-open-" + std::to_string(::getpid()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }

@@ -30,7 +30,7 @@ class StaleWorkingFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() /
-           ("erp-stale-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("erp-stale-" + std::to_string(::getpid()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }

@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <filesystem>
 
 #include "platform/db/DbError.h"
@@ -28,7 +29,7 @@ TEST_F(ServerSideTest, InstallingAgainKeepsTheSessionAndItsValueLists) {
 }
 
 TEST(ServerSession, BelongsToTheConnection) {
-  const auto path = std::filesystem::temp_directory_path() / "server_session_test.db";
+  const auto path = std::filesystem::temp_directory_path() / ("server_session_test-" + std::to_string(::getpid()) + ".db");
   std::filesystem::remove(path);
   {
     erp::createDatabaseFile(path.string());
