@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <regex>
 
 #include "platform/db/Connection.h"
 
@@ -90,6 +89,57 @@ std::string postgresqlText(std::string_view sql, std::vector<std::string>& param
   return out;
 }
 
+// The shared scripts' type names as PostgreSQL spells them; "WITHOUT ROWID" is the embedded
+// engine's alone. Whole words only, case as written.
+std::string postgresqlSchemaText(std::string_view script) {
+  struct Rename {
+    std::string_view from;
+    std::string_view to;
+  };
+  static constexpr std::array<Rename, 5> kRenames = {{{"VARCHAR2", "VARCHAR"},
+                                                      {"NUMBER", "NUMERIC"},
+                                                      {"INTEGER", "BIGINT"},
+                                                      {"BLOB", "BYTEA"},
+                                                      {"TIMESTAMP", "TIMESTAMP(0)"}}};
+  constexpr std::string_view kWithoutRowid = "WITHOUT ROWID";
+  std::string out;
+  out.reserve(script.size() + script.size() / 8);
+  std::size_t i = 0;
+  while (i < script.size()) {
+    if (!isNameChar(script[i])) {
+      out += script[i];
+      if (script[i] == ')') {
+        std::size_t next = i + 1;
+        while (next < script.size() && std::isspace(static_cast<unsigned char>(script[next])) != 0) ++next;
+        if (script.substr(next, kWithoutRowid.size()) == kWithoutRowid &&
+            (next + kWithoutRowid.size() == script.size() || !isNameChar(script[next + kWithoutRowid.size()]))) {
+          i = next + kWithoutRowid.size();
+          continue;
+        }
+      }
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < script.size() && isNameChar(script[end])) ++end;
+    const std::string_view word = script.substr(i, end - i);
+    const auto* rename = std::find_if(kRenames.begin(), kRenames.end(),
+                                      [word](const Rename& r) { return r.from == word; });
+    if (rename == kRenames.end()) {
+      out.append(word);
+    } else if (word == "TIMESTAMP") {
+      // A precision written in the script stays as it is.
+      std::size_t next = end;
+      while (next < script.size() && std::isspace(static_cast<unsigned char>(script[next])) != 0) ++next;
+      out.append(next < script.size() && script[next] == '(' ? word : rename->to);
+    } else {
+      out.append(rename->to);
+    }
+    i = end;
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string_view Dialect::name() const { return engine_ == Engine::Sqlite ? "SQLite" : "PostgreSQL"; }
@@ -108,22 +158,8 @@ std::string_view Dialect::beginRead() const {
 }
 
 std::string Dialect::schemaText(std::string_view script) const {
-  std::string text(script);
-  if (engine_ == Engine::Sqlite) return text;
-  struct Rename {
-    std::regex from;
-    const char* to;
-  };
-  static const Rename kRenames[] = {
-      {std::regex(R"(\bVARCHAR2\b)"), "VARCHAR"},
-      {std::regex(R"(\bNUMBER\b)"), "NUMERIC"},
-      {std::regex(R"(\bINTEGER\b)"), "BIGINT"},
-      {std::regex(R"(\bBLOB\b)"), "BYTEA"},
-      {std::regex(R"(\bTIMESTAMP\b(?!\s*\())"), "TIMESTAMP(0)"},
-      {std::regex(R"(\)\s*WITHOUT ROWID)"), ")"},
-  };
-  for (const Rename& rename : kRenames) text = std::regex_replace(text, rename.from, rename.to);
-  return text;
+  if (engine_ == Engine::Sqlite) return std::string(script);
+  return postgresqlSchemaText(script);
 }
 
 std::string_view Dialect::tableCount() const {

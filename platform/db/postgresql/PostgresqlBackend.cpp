@@ -2,10 +2,10 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <memory>
-#include <regex>
 
 #include "platform/db/DbError.h"
 #include "platform/db/Dialect.h"
@@ -231,10 +231,38 @@ void ignoreNotice(void*, const char*) {}
 }  // namespace
 
 std::string withoutPassword(const std::string& target) {
-  static const std::regex kUriPassword(R"(^(postgres(?:ql)?://[^:/@]*:)[^@]*@)");
-  static const std::regex kKeyPassword(R"((^|[\s&?])password\s*=\s*('(?:[^'\\]|\\.)*'|[^\s&]*))");
-  std::string text = std::regex_replace(target, kUriPassword, "$1***@");
-  return std::regex_replace(text, kKeyPassword, "$1password=***");
+  std::string text = target;
+  // postgresql://user:secret@host/...
+  for (const std::string_view scheme : {"postgresql://", "postgres://"}) {
+    if (!text.starts_with(scheme)) continue;
+    const auto userEnd = text.find_first_of(":/@", scheme.size());
+    if (userEnd == std::string::npos || text[userEnd] != ':') break;
+    const auto at = text.find('@', userEnd);
+    if (at != std::string::npos) text.replace(userEnd + 1, at - userEnd - 1, "***");
+    break;
+  }
+  // password=secret as a libpq key or a URI parameter; a quoted value may hold blanks.
+  constexpr std::string_view kKey = "password";
+  for (std::size_t from = 0; (from = text.find(kKey, from)) != std::string::npos; from += kKey.size()) {
+    if (from > 0 && std::isspace(static_cast<unsigned char>(text[from - 1])) == 0 && text[from - 1] != '&' &&
+        text[from - 1] != '?')
+      continue;
+    std::size_t i = from + kKey.size();
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])) != 0) ++i;
+    if (i >= text.size() || text[i] != '=') continue;
+    ++i;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])) != 0) ++i;
+    std::size_t end = i;
+    if (end < text.size() && text[end] == '\'') {
+      ++end;
+      while (end < text.size() && text[end] != '\'') end += text[end] == '\\' ? 2 : 1;
+      end = std::min(end + 1, text.size());
+    } else {
+      while (end < text.size() && std::isspace(static_cast<unsigned char>(text[end])) == 0 && text[end] != '&') ++end;
+    }
+    text.replace(from, end - from, "password=***");
+  }
+  return text;
 }
 
 std::unique_ptr<Backend> connectPostgresql(const std::string& target) {

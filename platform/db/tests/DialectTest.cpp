@@ -59,6 +59,10 @@ TEST(Dialect, ARefusedConnectionHidesThePassword) {
   EXPECT_EQ(withoutPassword("postgresql://ana:s3cret@db/erp"), "postgresql://ana:***@db/erp");
   EXPECT_EQ(withoutPassword("host=db password=s3cret dbname=erp"), "host=db password=*** dbname=erp");
   EXPECT_EQ(withoutPassword("host=db password='s 3cret' dbname=erp"), "host=db password=*** dbname=erp");
+  EXPECT_EQ(withoutPassword(R"(password = 'it\'s' host=db)"), "password=*** host=db");
+  EXPECT_EQ(withoutPassword("postgresql://db/erp?user=ana&password=s3cret&sslmode=require"),
+            "postgresql://db/erp?user=ana&password=***&sslmode=require");
+  EXPECT_EQ(withoutPassword("host=db mypassword=kept"), "host=db mypassword=kept");
   try {
     Connection::connect("host=/nonexistent-socket-folder password=s3cret dbname=erp connect_timeout=1");
     FAIL() << "connected";
