@@ -63,6 +63,21 @@ std::string dayAndMonth(std::string_view column, std::string_view name) {
   return "  SUBSTR(" + iso + ", 9, 2) || '/' || SUBSTR(" + iso + ", 6, 2) " + std::string(name) + ",";
 }
 
+// The changed-record rule: a save or delete finds its row only while every stored
+// column still holds what the window read, so a change another user saved in the
+// meantime is refused instead of overwritten (the dataset then reports the row as
+// changed by another user). The indicators read as "N" when null compare the same way.
+void appendUnchangedSinceRead(std::vector<std::string>& lines) {
+  lines.emplace_back("WHERE ID_APURACAO_CONTABIL = :OLD_ID_APURACAO_CONTABIL");
+  for (std::string_view column : kStoredColumns) {
+    if (column == "ID_APURACAO_CONTABIL") continue;
+    const std::string name(column);
+    lines.push_back(among(kReadAsNWhenNull, column)
+                        ? "  AND COALESCE(" + name + ", 'N') IS NOT DISTINCT FROM COALESCE(:OLD_" + name + ", 'N')"
+                        : "  AND " + name + " IS NOT DISTINCT FROM :OLD_" + name);
+  }
+}
+
 }  // namespace
 
 db::SqlLines listQuery() {
@@ -110,15 +125,17 @@ db::SqlLines modifyStatement() {
                     (among(kStoredAsNWhenNull, column) ? "COALESCE(:" + name + ", 'N')" : ":" + name) + ",");
   }
   lines.back().pop_back();
-  lines.emplace_back("WHERE ID_APURACAO_CONTABIL = :OLD_ID_APURACAO_CONTABIL");
+  appendUnchangedSinceRead(lines);
   db::SqlLines sql;
   sql.assign(lines);
   return sql;
 }
 
 db::SqlLines deleteStatement() {
+  std::vector<std::string> lines{"DELETE FROM APURACAO_CONTABIL"};
+  appendUnchangedSinceRead(lines);
   db::SqlLines sql;
-  sql.assign({"DELETE FROM APURACAO_CONTABIL", "WHERE ID_APURACAO_CONTABIL = :OLD_ID_APURACAO_CONTABIL"});
+  sql.assign(lines);
   return sql;
 }
 

@@ -47,6 +47,9 @@ std::string userMessage(const std::string& technical) {
            " deve ser informado.";
   if (contains(technical, "CHECK constraint failed"))
     return "Valor inválido: a regra " + detailAfter(technical, "CHECK constraint failed:") + " não foi atendida.";
+  if (contains(technical, "changed or deleted by another user"))
+    return "O registro foi alterado ou excluído por outro usuário depois de aberto. "
+           "Feche a janela e abra o registro de novo para ver o que foi gravado.";
   if (contains(technical, "database is locked") || contains(technical, "database table is locked") ||
       contains(technical, "database is busy"))
     return "O banco de dados está ocupado por outro usuário. Aguarde alguns instantes e tente novamente.";

@@ -178,4 +178,17 @@ db::Connection secondConnection(db::Connection& connection) {
   return second;
 }
 
+SharedSessions sharedSessions(db::Connection connection, const std::filesystem::path& folder) {
+  if (connection.isPostgresql()) {
+    db::Connection second = secondConnection(connection);
+    return {std::move(connection), std::move(second)};
+  }
+  const std::string file = (folder / "shared.db").string();
+  db::Query copy(connection, "VACUUM INTO :file");
+  copy.setParam("file", file);
+  copy.execute();
+  connection.close();
+  return {openDatabase(file), openDatabase(file)};
+}
+
 }  // namespace apuracao::erp::testing

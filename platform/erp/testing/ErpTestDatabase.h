@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "platform/db/Connection.h"
@@ -30,6 +31,16 @@ db::Connection erpDatabaseWithTinyCompany();
 // in-memory SQLite database has no second connection), with the server side
 // installed; it does not drop the database when closed.
 db::Connection secondConnection(db::Connection& connection);
+
+// Two sessions on one database that holds what `connection` holds, as two users
+// of a shared installation have: on PostgreSQL the same database; on SQLite a
+// copy in `folder` opened twice (a database in memory has one session only).
+// Session values (user, fixed server clock) are not carried over.
+struct SharedSessions {
+  db::Connection first;
+  db::Connection second;
+};
+SharedSessions sharedSessions(db::Connection connection, const std::filesystem::path& folder);
 
 // Whether this test run works on PostgreSQL.
 bool onPostgresql();

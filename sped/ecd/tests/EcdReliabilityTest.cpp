@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/db/Transaction.h"
-#include "platform/erp/ErpDatabase.h"
 #include "platform/erp/testing/ErpTestDatabase.h"
 #include "sped/ecd/tests/EcdFixture.h"
 #include "sped/ecd/tests/SpedLineChecks.h"
@@ -66,16 +65,7 @@ TEST_F(EcdTest, AnAmountNoErpColumnHoldsNamesWhereItIs) {
 TEST(EcdSnapshot, OtherUsersWorkDuringARunDoesNotReachTheFile) {
   ScratchFolder folder;
   // Two sessions on one database: a server's, or a file's (memory has one session only).
-  db::Connection reader = erp::testing::erpDatabaseWithTinyCompany();
-  db::Connection other;
-  if (reader.isPostgresql()) {
-    other = erp::testing::secondConnection(reader);
-  } else {
-    const auto file = folder / "erp.db";
-    reader.execute("VACUUM INTO '" + file.string() + "'");
-    reader = erp::openDatabase(file.string());
-    other = erp::openDatabase(file.string());
-  }
+  auto [reader, other] = erp::testing::sharedSessions(erp::testing::erpDatabaseWithTinyCompany(), folder.path());
 
   EcdParameters p = tinyCompanyParameters(folder / "ECD.txt");
   {

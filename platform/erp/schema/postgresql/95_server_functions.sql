@@ -245,6 +245,10 @@ BEGIN
     RETURN 'Valor inválido: a regra ' || UPPER(partes[1]) || ' não foi atendida.';
   END IF;
 
+  IF strpos(tecnico, 'changed or deleted by another user') > 0 THEN
+    RETURN 'O registro foi alterado ou excluído por outro usuário depois de aberto. Feche a janela e abra o registro de novo para ver o que foi gravado.';
+  END IF;
+
   IF strpos(tecnico, 'database is locked') > 0 OR strpos(tecnico, 'database table is locked') > 0
      OR strpos(tecnico, 'database is busy') > 0 OR strpos(tecnico, 'could not obtain lock') > 0
      OR strpos(tecnico, 'lock timeout') > 0 OR strpos(tecnico, 'deadlock detected') > 0
