@@ -2,8 +2,7 @@
 # Installs what is missing, builds, and runs every test; non-zero on any failure.
 # The database tests run twice: on SQLite, and on a throwaway PostgreSQL server
 # started here (a private Unix socket, no TCP port) and removed at the end,
-# also when the run fails or is interrupted. scripts/postgresql-pending.txt
-# names the few whose PostgreSQL run is not ready yet.
+# also when the run fails or is interrupted.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
@@ -11,5 +10,4 @@ server_dir=$(mktemp -d /tmp/apuracao-pg.XXXXXX)
 trap 'bash scripts/postgres.sh stop "$server_dir"' EXIT
 APURACAO_TEST_POSTGRESQL=$(bash scripts/postgres.sh start "$server_dir" | tail -n 1)
 export APURACAO_TEST_POSTGRESQL
-pending=$(grep -v -e '^#' -e '^$' scripts/postgresql-pending.txt | sed -e 's/[.]/\\./g' -e 's/$/@postgresql$/' | paste -sd'|' -)
-ctest --test-dir build --output-on-failure -j"$(nproc)" ${pending:+--exclude-regex "^($pending)"}
+ctest --test-dir build --output-on-failure -j"$(nproc)"

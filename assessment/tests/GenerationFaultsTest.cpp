@@ -34,6 +34,21 @@ std::string storedCopy(db::Connection& connection) {
   return {blob.bytes.begin(), blob.bytes.end()};
 }
 
+// The engine itself refuses every change of an assessment row, as on a full disk.
+void refuseAssessmentUpdates(db::Connection& connection) {
+  if (connection.isPostgresql()) {
+    connection.execute(
+        "CREATE FUNCTION DISCO_CHEIO() RETURNS trigger LANGUAGE plpgsql AS"
+        " $$ BEGIN RAISE EXCEPTION 'database or disk is full'; END $$");
+    connection.execute(
+        "CREATE TRIGGER full_disk BEFORE UPDATE ON APURACAO_CONTABIL FOR EACH ROW EXECUTE FUNCTION DISCO_CHEIO()");
+  } else {
+    connection.execute(
+        "CREATE TEMP TRIGGER full_disk BEFORE UPDATE ON APURACAO_CONTABIL BEGIN"
+        " SELECT RAISE(ABORT, 'database or disk is full'); END");
+  }
+}
+
 class GenerationFaults : public ::testing::Test {
  protected:
   GenerationFaults() {
@@ -88,9 +103,7 @@ TEST_F(GenerationFaults, AFailedStoreKeepsTheAssessmentsCopy) {
   const sped::ecd::EcdResult result =
       sped::ecd::runEcd(connection, parameters(sped::systemFiles()), sped::ecd::ecdLayout("9.00"));
   ASSERT_TRUE(result.countsFilledIn) << result.error;
-  connection.execute(
-      "CREATE TEMP TRIGGER full_disk BEFORE UPDATE ON APURACAO_CONTABIL BEGIN"
-      " SELECT RAISE(ABORT, 'database or disk is full'); END");
+  refuseAssessmentUpdates(connection);
   EXPECT_THROW(
       {
         try {

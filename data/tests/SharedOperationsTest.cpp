@@ -133,7 +133,7 @@ TEST_F(SharedOperationsTest, LookupByKeyWithOptionalCondition) {
   EXPECT_TRUE(BuscaValor(session, "EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", 42).isNull());
   EXPECT_TRUE(BuscaValor(session, "EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", 2, "LOGOTIPO IS NOT NULL").isNull());
   EXPECT_EQ(BuscaValor(session, "EMPRESA", "CODIGO_EMPRESA", "DATA_REGISTRO", db::Date(2020, 5, 4)), db::Value(1));
-  EXPECT_EQ(BuscaValor(session, "EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", "'x' OR 1=1"), db::Value());
+  EXPECT_EQ(BuscaValor(session, "EMPRESA", "CODIGO_EMPRESA", "RAZAO_SOCIAL", "'x' OR 1=1"), db::Value());
 
   for (const auto& [table, column] : {std::pair{"EMPRESA; DELETE FROM EMPRESA", "RAZAO_SOCIAL"},
                                       std::pair{"EMPRESA", "RAZAO_SOCIAL FROM EMPRESA --"},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,13 @@ struct ListAndDetail : ::testing::Test {
     return texts;
   }
 };
+
+// Whether the engine's message names the kind of constraint ("CHECK constraint failed",
+// "violates check constraint"): each engine words it its own way.
+bool namesConstraint(std::string text, const std::string& kind) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text.find(kind) != std::string::npos;
+}
 
 }  // namespace
 
@@ -230,7 +238,7 @@ TEST_F(ListAndDetail, FailedSaveRollsBackAndKeepsTheUsersValuesInEditMode) {
   EXPECT_FALSE(list.B_Altera.enabled());
   const auto texts = messageTexts();
   ASSERT_EQ(texts.size(), 4u);
-  EXPECT_NE(texts[0].find("CHECK constraint failed"), std::string::npos) << texts[0];
+  EXPECT_TRUE(namesConstraint(texts[0], "check constraint")) << texts[0];
   EXPECT_EQ(texts[1], TF_DetailGrid5::IDS_1);
   EXPECT_NE(texts[2].find("commit hook refused"), std::string::npos) << texts[2];
   EXPECT_EQ(host.messages()[2].icon, ui::MessageIcon::Error);
@@ -244,7 +252,7 @@ TEST_F(ListAndDetail, FailedDeleteRollsBackAndDiscardsTheLocalDeletion) {
   host.answer(TF_DetailGrid5::IDS_0, ModalResult::Yes);
   ASSERT_TRUE(ui::user::click(list.B_Exclui));  // the contract keeps the partner
   ASSERT_EQ(host.messages().size(), 2u);
-  EXPECT_NE(host.messages()[1].text.find("FOREIGN KEY"), std::string::npos) << host.messages()[1].text;
+  EXPECT_TRUE(namesConstraint(host.messages()[1].text, "foreign key")) << host.messages()[1].text;
   EXPECT_EQ(stored(), std::vector<std::string>{"1 Ana Recife"});
   EXPECT_EQ(list.MainTable.recordCount(), 1u);
   EXPECT_FALSE(list.MainTable.updatesPending());
@@ -283,7 +291,7 @@ TEST_F(ListAndDetail, InsideTheCallersTransactionSavesAndFailuresLeaveItToTheCal
     ASSERT_TRUE(list.MainTable.locate("ID_PARCEIRO", 1));
     host.answer(TF_DetailGrid5::IDS_0, ModalResult::Yes);
     ASSERT_TRUE(ui::user::click(list.B_Exclui));
-    EXPECT_NE(host.messages().back().text.find("FOREIGN KEY"), std::string::npos) << host.messages().back().text;
+    EXPECT_TRUE(namesConstraint(host.messages().back().text, "foreign key")) << host.messages().back().text;
     EXPECT_TRUE(connection.inTransaction());
     EXPECT_EQ(stored(), (std::vector<std::string>{"1 Ana Recife", "101 Bia -"}));
   }  // the caller never commits: the saved row goes with its transaction

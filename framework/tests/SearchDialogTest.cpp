@@ -172,10 +172,10 @@ TEST_F(SearchDialog, OpensWithTheCallersOrderAndHidesRowId) {
     EXPECT_EQ(f.focusedControl(), &f.Word_Search);
     ASSERT_TRUE(ui::user::click(f.B_OK));
   });
-  const db::Value chosen = dialog.Open("SELECT ROWID, NOME FROM PARCEIRO", 2, 1, 3, pgWordSearch, "NOME");
+  const db::Value chosen = dialog.Open("SELECT ID_PARCEIRO ROWID, NOME FROM PARCEIRO", 2, 1, 3, pgWordSearch, "NOME");
   EXPECT_EQ(chosen.asText(), "Ana Souza");
   const std::vector<std::string> expectedLayout = {
-      "SELECT * FROM (", "SELECT ROWID, NOME FROM PARCEIRO", ") PESQUISA", "/* Clausula WHERE */",
+      "SELECT * FROM (", "SELECT ID_PARCEIRO ROWID, NOME FROM PARCEIRO", ") PESQUISA", "/* Clausula WHERE */",
       "/* Clausula ORDER BY */", "ORDER BY \"nome\" NULLS FIRST"};
   EXPECT_EQ(dialog.Query.sql.lines(), expectedLayout);
 }

@@ -41,7 +41,7 @@ TEST(DemoCompany, BooksBalanceAndTheClosingZeroesTheResult) {
   EXPECT_GT(count(db, "SELECT COUNT(*) FROM LANCAMENTO_CONTABIL WHERE ORIGEM = 9 AND DATA = '2024-12-31'"), 0);
   EXPECT_EQ(count(db, "SELECT COUNT(*) FROM LANCAMENTO_CONTABIL WHERE ORIGEM = 9 AND DATA <> '2024-12-31'"), 0);
   // Items on every branch: head office (null), both branches.
-  EXPECT_EQ(count(db, "SELECT COUNT(DISTINCT IFNULL(ID_FILIAL, 0)) FROM ITEM_LANCAMENTO_CONTABIL"), 3);
+  EXPECT_EQ(count(db, "SELECT COUNT(DISTINCT COALESCE(ID_FILIAL, 0)) FROM ITEM_LANCAMENTO_CONTABIL"), 3);
 }
 
 TEST(DemoCompany, HasTheCompanyStructureTheModuleExpects) {

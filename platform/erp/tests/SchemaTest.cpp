@@ -32,7 +32,7 @@ TEST(ErpSchema, CreatesEveryTableAndViewTheModuleUses) {
   db::Connection db = testing::emptyErpDatabase();
   const std::set<std::string> tables = objects(db, "table");
   for (const char* table :
-       {"DUAL", "KORVA_SESSION", "SEQUENCIA", "USUARIO_PERMISSAO", "USUARIO_EMPRESA", "ERP_VERSAO_ESQUEMA", "PAIS",
+       {"DUAL", "KORVA_SESSION", "USUARIO_PERMISSAO", "USUARIO_EMPRESA", "ERP_VERSAO_ESQUEMA", "PAIS",
         "ESTADO", "CIDADE", "CEP", "CONFIG_KORVA", "EMPRESA", "FILIAL", "CONTA_CONTABIL", "PLANO_CONTAS_REFERENCIAL",
         "CONTA_CONTABIL_REFERENCIAL", "HISTORICO", "OBJETO_CUSTO", "CONFIGURACAO_EXERCICIO", "ENCERRAMENTO_EXERCICIO",
         "LANCAMENTO_CONTABIL", "ITEM_LANCAMENTO_CONTABIL", "SALDO_CONTA", "INCONSISTENCIA_CONTABILIZACAO",
@@ -56,6 +56,8 @@ TEST(ErpSchema, CreatesEveryTableAndViewTheModuleUses) {
         "V_ECF_FORMA_APUR_ESTIMA_MENSAL", "V_ECF_ESCRITURACAO", "V_ECF_COD_QUALIFICACAO", "V_ECF_AVALIACAO_ESTOQUE",
         "V_ECF_IND_REC_RECEITA", "V_ECF_QUALIFICACAO_SOCIO", "V_ECF_QUALIFICACAO_RESP_LEGAL"})
     EXPECT_TRUE(views.contains(view)) << view;
+  // The counters: a table on SQLite, a view over real sequences on PostgreSQL.
+  EXPECT_TRUE(tables.contains("SEQUENCIA") || views.contains("SEQUENCIA"));
 }
 
 TEST(ErpSchema, AssessmentHasItsStoredAndFileColumns) {

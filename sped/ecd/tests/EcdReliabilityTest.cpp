@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/erp/testing/ErpTestDatabase.h"
 #include "sped/ecd/tests/EcdFixture.h"
@@ -17,13 +18,18 @@ namespace apuracao::sped::ecd::testing {
 namespace {
 
 TEST_F(EcdTest, HostileTextsKeepTheRecordsIntact) {
-  sql("UPDATE EMPRESA SET RAZAO_SOCIAL = 'Empresa QTD_LIN_J900|9999|1|' || char(13) || char(10) || '|0000|X'"
-      " WHERE CODIGO_EMPRESA = 1;"
-      "UPDATE CONTA_CONTABIL SET DESCRICAO = 'Caixa|QTD_LIN_I990|' || char(10) || char(0) || 'fim' WHERE "
-      "CODIGO_CONTA_CONTABIL = 3;"
-      "UPDATE LANCAMENTO_CONTABIL SET COMPLEMENTO = 'a|b' || char(13) || 'c' || char(9) WHERE "
-      "ID_LANCAMENTO_CONTABIL = 3;"
-      "UPDATE HISTORICO SET DESCRICAO = 'Venda|I200|' WHERE ID_HISTORICO = 1;");
+  // Bound, so the control characters reach the columns as they are (a server's text
+  // holds no NUL: there the description just ends before it).
+  const auto store = [&](const std::string& statement, const std::string& text) {
+    db::Query update(connection, statement);
+    update.setParam("texto", text);
+    update.execute();
+  };
+  store("UPDATE EMPRESA SET RAZAO_SOCIAL = :texto WHERE CODIGO_EMPRESA = 1", "Empresa QTD_LIN_J900|9999|1|\r\n|0000|X");
+  store("UPDATE CONTA_CONTABIL SET DESCRICAO = :texto WHERE CODIGO_CONTA_CONTABIL = 3",
+        std::string("Caixa|QTD_LIN_I990|\n\0fim", 24));
+  store("UPDATE LANCAMENTO_CONTABIL SET COMPLEMENTO = :texto WHERE ID_LANCAMENTO_CONTABIL = 3", "a|b\rc\t");
+  store("UPDATE HISTORICO SET DESCRICAO = :texto WHERE ID_HISTORICO = 1", "Venda|I200|");
   const std::vector<std::string> lines = generate(parameters());
   expectConsistentSpedFile(lines);  // one record per line, every count in block 9 and the closings right
   expectI200MatchesI250(lines);
@@ -47,6 +53,14 @@ TEST_F(EcdTest, AnAmountNoErpColumnHoldsNamesWhereItIs) {
       {"1e30", "Conta 1.1.01: the number 1000000000000000000000000000000 cannot be written"},  // first in balances
       {"10.005", "Lançamento 2, conta 1.1.01: valor fora da precisão da coluna VALOR (15,2): 10,005"},
   };
+  if (connection.isPostgresql()) {
+    // A server keeps the column's precision itself: such amounts never get stored.
+    EXPECT_ANY_THROW(sql("UPDATE ITEM_LANCAMENTO_CONTABIL SET VALOR = 1e30 WHERE ID_ITEM_LANCAMENTO = 3"));
+    sql("UPDATE ITEM_LANCAMENTO_CONTABIL SET VALOR = 10.005 WHERE ID_ITEM_LANCAMENTO = 3");
+    db::Query stored(connection, "SELECT VALOR FROM ITEM_LANCAMENTO_CONTABIL WHERE ID_ITEM_LANCAMENTO = 3");
+    EXPECT_EQ(stored.scalar().asDecimal(), db::Decimal::fromText("10.01"));
+    return;
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.amount);
     sql(std::string("UPDATE ITEM_LANCAMENTO_CONTABIL SET VALOR = ") + c.amount + " WHERE ID_ITEM_LANCAMENTO = 3");

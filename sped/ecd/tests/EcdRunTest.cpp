@@ -155,7 +155,7 @@ TEST_F(EcdTest, ErrorWhileWritingIsWrappedAndLeavesNoTarget) {
   ASSERT_EQ(result.outcome, EcdOutcome::Failed);
   EXPECT_THAT(result.error, ::testing::StartsWith("Ocorreu um erro tentar gerar o arquivo ECD. Segue abaixo o erro "
                                                   "retornado.\r"));
-  EXPECT_THAT(result.error, ::testing::HasSubstr("CONTA_CONTABIL"));
+  EXPECT_THAT(db::upperName(result.error), ::testing::HasSubstr("CONTA_CONTABIL"));  // as the engine spells it
   EXPECT_TRUE(folder.files().empty());  // no half-written working file either
 }
 

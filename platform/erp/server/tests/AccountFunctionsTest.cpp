@@ -52,9 +52,12 @@ TEST_F(AccountFunctionsTest, LevelOfAClassification) {
 }
 
 TEST_F(AccountFunctionsTest, ChildrenAreAccountsPointingToTheirParent) {
-  EXPECT_EQ(sql("SELECT GROUP_CONCAT(POSSUI_FILHOS(CODIGO_CONTA_CONTABIL), '') FROM "
-                "(SELECT CODIGO_CONTA_CONTABIL FROM CONTA_CONTABIL ORDER BY 1)"),
-            db::Value("1100"));
+  db::Query children(connection,
+                    "SELECT POSSUI_FILHOS(CODIGO_CONTA_CONTABIL) FILHOS FROM CONTA_CONTABIL ORDER BY CODIGO_CONTA_CONTABIL");
+  children.open();
+  std::string flags;
+  for (; !children.eof(); children.next()) flags += std::to_string(children.field("FILHOS").asInt());
+  EXPECT_EQ(flags, "1100");
   EXPECT_EQ(sql("SELECT POSSUI_FILHOS(NULL)"), db::Value(0));
 }
 
