@@ -42,7 +42,7 @@ void SessionDatabase::open() {
   }
 }
 
-void SessionDatabase::attach(sqlite3* handle) {
+void SessionDatabase::attach(db::NativeHandle handle) {
   close();
   auto borrowed = db::Connection::attach(handle);
   const bool hostHasServerSide = erp::hasServerSide(borrowed);

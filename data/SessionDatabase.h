@@ -25,8 +25,6 @@
 
 #include "platform/db/Connection.h"
 
-struct sqlite3;
-
 namespace apuracao::data {
 
 class SessionDatabase {
@@ -51,7 +49,7 @@ class SessionDatabase {
   // server side and runs afterConnect; on any failure the connection is closed again.
   void open();
   // Borrows a handle the host keeps owning and installs the server side on it.
-  void attach(sqlite3* handle);
+  void attach(db::NativeHandle handle);
   void close();
 
   [[nodiscard]] bool connected() const { return connection_.isOpen(); }

@@ -1,6 +1,7 @@
 #include "module/ApuracaoModule.h"
 
 #include <stdexcept>
+#include <variant>
 
 #include "data/SessionQueries.h"
 #include "module/FormCreation.h"
@@ -67,9 +68,10 @@ void ApuracaoModule::closeDatasetsOnDatabase() {
   });
 }
 
-void ApuracaoModule::DBSync(sqlite3* handle) {
+void ApuracaoModule::DBSync(db::NativeHandle handle) {
   checkAlive();
-  if (handle == nullptr) throw std::invalid_argument("DBSync: no database handle");
+  if (std::visit([](auto* h) { return h == nullptr; }, handle))
+    throw std::invalid_argument("DBSync: no database handle");
   data::TDataModule_Library& library = dataModule();
   data::SessionDatabase& database = library.Database1;
 

@@ -32,7 +32,6 @@
 #include "platform/i18n/LanguageDispatcher.h"
 #include "platform/ui/Application.h"
 
-struct sqlite3;
 
 namespace apuracao::module {
 
@@ -49,7 +48,7 @@ class ApuracaoModule {
   // The three entry points. DBSync's failures reach the caller; those of
   // Ex_F_ApuracaoContabil reach the module's exception handler, as a failure
   // in a window does. After LibExit both throw std::logic_error.
-  void DBSync(sqlite3* handle);
+  void DBSync(db::NativeHandle handle);
   void Ex_F_ApuracaoContabil(bool modal);
   void LibExit();
 

@@ -53,6 +53,14 @@ class LoadedModule {
     }
   }
 
+  void sync(const char* name, apuracao::db::NativeHandle handle) noexcept {
+    run(name, [this, handle](ApuracaoModule& module) {
+      useWindows(module);
+      module.DBSync(handle);
+      followLanguage(module);
+    });
+  }
+
   void useWindows(ApuracaoModule& module) {
     if (windows_ || exited_) return;
     windows_ = apuracao::qt::PluginWindows::start();
@@ -93,11 +101,11 @@ LoadedModule loaded;  // the module-wide objects, from load to unload
 extern "C" {
 
 APURACAO_EXPORT void DBSync(std::int32_t /*ignored1*/, sqlite3* handle, std::int32_t /*ignored3*/) {
-  loaded.run("DBSync", [handle](ApuracaoModule& module) {
-    loaded.useWindows(module);
-    module.DBSync(handle);
-    loaded.followLanguage(module);
-  });
+  loaded.sync("DBSync", handle);
+}
+
+APURACAO_EXPORT void DBSyncPostgresql(std::int32_t /*ignored1*/, pg_conn* handle, std::int32_t /*ignored3*/) {
+  loaded.sync("DBSyncPostgresql", handle);
 }
 
 APURACAO_EXPORT void Ex_F_ApuracaoContabil(std::int32_t /*ignored*/, std::uint8_t modal) {

@@ -8,8 +8,10 @@
 // often as the user opens the screen, LibExit once, then unload. DBSync may
 // be called again with a new handle.
 //
-// What the host hands over: the database handle (an open sqlite3 connection
-// that the host keeps owning) and, in the session rows of that database, the
+// What the host hands over: the database handle (an open sqlite3 connection,
+// or with DBSyncPostgresql an open libpq connection, that the host keeps
+// owning; the module sets its client encoding to UTF8 and its date style to
+// ISO) and, in the session rows of that database, the
 // company and the language. The ignored arguments keep the host's 32-bit
 // integer positions.
 //
@@ -28,15 +30,19 @@
 #include <cstdint>
 
 struct sqlite3;
+struct pg_conn;
 
 extern "C" {
 
 void DBSync(std::int32_t ignored1, sqlite3* handle, std::int32_t ignored3);
+// DBSync for a host whose session is on a PostgreSQL server.
+void DBSyncPostgresql(std::int32_t ignored1, pg_conn* handle, std::int32_t ignored3);
 // modal: one-byte Boolean, non-zero = modal.
 void Ex_F_ApuracaoContabil(std::int32_t ignored, std::uint8_t modal);
 void LibExit();
 
 using DBSyncFunction = void (*)(std::int32_t, sqlite3*, std::int32_t);
+using DBSyncPostgresqlFunction = void (*)(std::int32_t, pg_conn*, std::int32_t);
 using Ex_F_ApuracaoContabilFunction = void (*)(std::int32_t, std::uint8_t);
 using LibExitFunction = void (*)();
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/erp/ErpDatabase.h"
@@ -64,7 +65,7 @@ void writeSessionRows(db::Connection& connection, std::int64_t company, int lang
 }  // namespace
 
 ErpSession ErpSession::open(const SessionRequest& request, const std::function<void(const std::string&)>& progress) {
-  if (!std::filesystem::exists(request.database)) {
+  if (!db::isPostgresqlTarget(request.database) && !std::filesystem::exists(request.database)) {
     if (progress) progress("Creating the ERP database \"" + request.database + "\" with the demo company...");
     erp::createDatabaseFile(request.database, [](db::Connection& connection) {
       erp::generateDemoCompany(connection, erp::DemoOptions{});

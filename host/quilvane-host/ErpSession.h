@@ -1,9 +1,11 @@
-// The host's database session, as the ERP host keeps it: the database file
-// opened on a sqlite3 handle of its own with the server side installed, the
+// The host's database session, as the ERP host keeps it: the database
+// opened on a connection of its own with the server side installed, the
 // session's user and company set, and the session rows written for the
 // module ("*BDE*DEFAULT COMPANY", "*BDE*LANGUAGE", in N_VALUE order).
 //
-// A missing file is created first, with the demo company. The user must be a
+// The database is a file (SQLite) or a PostgreSQL connection string. A missing
+// file is created first, with the demo company; a server database is opened
+// as it is (`apuracao init-db` fills one). The user must be a
 // user of the database and the company one the user may see: the host stands
 // where the ERP's login stood, so it hands the module no session the ERP
 // would have refused.
@@ -15,8 +17,6 @@
 #include <string>
 
 #include "platform/db/Connection.h"
-
-struct sqlite3;
 
 namespace apuracao::host {
 
@@ -32,7 +32,7 @@ class ErpSession {
   // progress: told what is happening while a missing database is created.
   static ErpSession open(const SessionRequest& request, const std::function<void(const std::string&)>& progress);
 
-  [[nodiscard]] sqlite3* handle() const { return connection_.handle(); }
+  [[nodiscard]] db::NativeHandle handle() const { return connection_.nativeHandle(); }
   [[nodiscard]] std::int64_t company() const { return company_; }
 
  private:

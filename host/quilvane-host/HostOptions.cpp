@@ -8,7 +8,7 @@ std::variant<HostOptions, int> parseHostOptions(int argc, char** argv) {
   HostOptions options;
   CLI::App app("Opens the accounting assessments of an ERP database in windows, as the ERP host does",
                "quilvane-host");
-  app.add_option("--db", options.database, "ERP database file (created with the demo company when absent)")
+  app.add_option("--db", options.database, "ERP database: a file (created with the demo company when absent) or a PostgreSQL connection string")
       ->capture_default_str();
   app.add_option("--user", options.user, "Database user of the session")->capture_default_str();
   app.add_option("--company", options.company, "Company of the session (default: the user's first)");

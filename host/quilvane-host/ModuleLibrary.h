@@ -6,6 +6,7 @@
 #include <string>
 
 #include "module/Exports.h"
+#include "platform/db/Connection.h"
 
 namespace apuracao::host {
 
@@ -17,13 +18,17 @@ class ModuleLibrary {
   ModuleLibrary(const ModuleLibrary&) = delete;
   ModuleLibrary& operator=(const ModuleLibrary&) = delete;
 
-  void dbSync(sqlite3* handle) const { dbSync_(0, handle, 0); }
+  // DBSync or DBSyncPostgresql, by the session's engine. Throws std::runtime_error
+  // for a PostgreSQL session when the module predates them.
+  void dbSync(db::NativeHandle handle) const;
   void open(bool modal) const { open_(0, modal ? 1 : 0); }
   void libExit() const { libExit_(); }
 
  private:
   void* library_;
+  std::string path_;
   DBSyncFunction dbSync_ = nullptr;
+  DBSyncPostgresqlFunction dbSyncPostgresql_ = nullptr;
   Ex_F_ApuracaoContabilFunction open_ = nullptr;
   LibExitFunction libExit_ = nullptr;
 };

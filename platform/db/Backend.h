@@ -13,6 +13,7 @@
 #include "platform/db/Value.h"
 
 struct sqlite3;
+struct pg_conn;
 
 namespace apuracao::db {
 
@@ -56,6 +57,8 @@ class Backend {
   [[nodiscard]] virtual std::string databaseFile() const { return {}; }
   // The SQLite handle, for what only SQLite has (SQL functions in C++); null on other engines.
   [[nodiscard]] virtual sqlite3* sqliteHandle() const { return nullptr; }
+  // The libpq connection; null on other engines.
+  [[nodiscard]] virtual pg_conn* postgresqlHandle() const { return nullptr; }
   // Lets go of the engine's connection: closes it, or only releases a borrowed one.
   virtual void close() noexcept = 0;
 };

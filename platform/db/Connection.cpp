@@ -53,7 +53,10 @@ Connection Connection::open(const std::string& path) { return Connection(openSql
 Connection Connection::openExisting(const std::string& path) { return Connection(openExistingSqlite(path), true); }
 Connection Connection::openReadOnly(const std::string& path) { return Connection(openSqliteReadOnly(path), true); }
 Connection Connection::openMemory() { return open(":memory:"); }
-Connection Connection::attach(sqlite3* handle) { return Connection(attachSqlite(handle), false); }
+Connection Connection::attach(NativeHandle handle) {
+  if (auto* const* sqlite = std::get_if<sqlite3*>(&handle)) return Connection(attachSqlite(*sqlite), false);
+  return Connection(attachPostgresql(std::get<pg_conn*>(handle)), false);
+}
 
 Backend& Connection::backend() const {
   if (backend_ == nullptr) throw DbError("database is not connected");
@@ -61,6 +64,10 @@ Backend& Connection::backend() const {
 }
 
 sqlite3* Connection::handle() const { return backend_ == nullptr ? nullptr : backend_->sqliteHandle(); }
+NativeHandle Connection::nativeHandle() const {
+  if (backend().dialect().engine() == Engine::Postgresql) return backend().postgresqlHandle();
+  return backend().sqliteHandle();
+}
 const Dialect& Connection::dialect() const { return backend().dialect(); }
 bool Connection::isPostgresql() const { return isOpen() && dialect().engine() == Engine::Postgresql; }
 

@@ -23,13 +23,18 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "platform/db/Value.h"
 
 struct sqlite3;
+struct pg_conn;
 
 namespace apuracao::db {
+
+// An engine's own connection handle, as a host program lends it.
+using NativeHandle = std::variant<sqlite3*, pg_conn*>;
 
 class Backend;
 class Dialect;
@@ -62,13 +67,15 @@ class Connection {
   // without creating its -wal and -shm companions. Refuses what openExisting refuses.
   static Connection openReadOnly(const std::string& path);
   static Connection openMemory();
-  // Borrows a handle the caller keeps owning; foreign keys and busy timeout are set on it.
-  static Connection attach(sqlite3* handle);
+  // Borrows a handle the caller keeps owning (on SQLite, foreign keys and busy timeout are set on it).
+  static Connection attach(NativeHandle handle);
 
   [[nodiscard]] bool isOpen() const { return backend_ != nullptr; }
   [[nodiscard]] bool ownsHandle() const { return owns_; }
   // The SQLite handle; null on PostgreSQL.
   [[nodiscard]] sqlite3* handle() const;
+  // The engine's handle, to lend to a plug-in; throws when closed.
+  [[nodiscard]] NativeHandle nativeHandle() const;
   [[nodiscard]] const Dialect& dialect() const;
   [[nodiscard]] bool isPostgresql() const;
   // The file the main database lives in; empty for an in-memory or server database.

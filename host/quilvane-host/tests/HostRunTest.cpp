@@ -37,7 +37,7 @@ class HostRunTest : public ::testing::Test {
   std::filesystem::path folder_ = std::filesystem::temp_directory_path() / ("quilvane-host-" + std::to_string(getpid()));
 };
 
-std::int64_t count(sqlite3* handle, const std::string& sql) {
+std::int64_t count(db::NativeHandle handle, const std::string& sql) {
   auto session = db::Connection::attach(handle);
   return db::Query(session, sql).scalar().asInt();
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 
@@ -88,7 +89,7 @@ class PostgresqlStatement final : public Statement {
 
 class PostgresqlBackend final : public Backend {
  public:
-  explicit PostgresqlBackend(PGconn* connection) : connection_(connection) {}
+  PostgresqlBackend(PGconn* connection, bool owned) : connection_(connection), owned_(owned) {}
   ~PostgresqlBackend() override { close(); }
   PostgresqlBackend(const PostgresqlBackend&) = delete;
   PostgresqlBackend& operator=(const PostgresqlBackend&) = delete;
@@ -113,20 +114,25 @@ class PostgresqlBackend final : public Backend {
   }
   std::int64_t changes() const override { return changes_; }
   void close() noexcept override {
-    if (connection_ != nullptr) PQfinish(connection_);
+    if (connection_ != nullptr && owned_) PQfinish(connection_);
     connection_ = nullptr;
   }
+  [[nodiscard]] pg_conn* postgresqlHandle() const override { return connection_; }
 
   [[nodiscard]] PGconn* handle() const noexcept { return connection_; }
   PGconn* live() const {
     if (connection_ == nullptr) throw DbError("database is not connected");
     return connection_;
   }
-  std::string nextCursorName() { return "apuracao_c" + std::to_string(++cursors_); }
+  // Unique on the server connection even when several backends borrow it.
+  std::string nextCursorName() {
+    return "apuracao_c" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + "_" + std::to_string(++cursors_);
+  }
   void setChanges(std::int64_t changes) { changes_ = changes; }
 
  private:
   PGconn* connection_;
+  bool owned_;
   std::int64_t changes_ = 0;
   std::uint64_t cursors_ = 0;
 };
@@ -228,6 +234,8 @@ Value PostgresqlStatement::column(int index) const {
 
 void ignoreNotice(void*, const char*) {}
 
+constexpr std::string_view kSessionSettings = "SET client_encoding = 'UTF8'; SET DateStyle = 'ISO, YMD'";
+
 }  // namespace
 
 std::string withoutPassword(const std::string& target) {
@@ -267,14 +275,23 @@ std::string withoutPassword(const std::string& target) {
 
 std::unique_ptr<Backend> connectPostgresql(const std::string& target) {
   PGconn* raw = PQconnectdb(target.c_str());
-  auto backend = std::make_unique<PostgresqlBackend>(raw);  // owns it even on failure, to finish it
+  auto backend = std::make_unique<PostgresqlBackend>(raw, true);  // owns it even on failure, to finish it
   if (raw == nullptr || PQstatus(raw) != CONNECTION_OK) {
     std::string reason = raw != nullptr ? PQerrorMessage(raw) : "out of memory";
     while (!reason.empty() && std::isspace(static_cast<unsigned char>(reason.back())) != 0) reason.pop_back();
     throw DbError("cannot connect to database \"" + withoutPassword(target) + "\": " + reason);
   }
   PQsetNoticeProcessor(raw, ignoreNotice, nullptr);
-  backend->execute("SET client_encoding = 'UTF8'; SET DateStyle = 'ISO, YMD'; SET client_min_messages = warning");
+  backend->execute(std::string(kSessionSettings) + "; SET client_min_messages = warning");
+  return backend;
+}
+
+std::unique_ptr<Backend> attachPostgresql(pg_conn* handle) {
+  if (handle == nullptr || PQstatus(handle) != CONNECTION_OK)
+    throw DbError("the PostgreSQL connection handed over is not connected");
+  auto backend = std::make_unique<PostgresqlBackend>(handle, false);
+  // Values are read as text: the session must speak the encoding and date style they are parsed in.
+  backend->execute(kSessionSettings);
   return backend;
 }
 
