@@ -1,13 +1,16 @@
 // Time and memory of an ECD run (layout 9.00, book type "G") on the demo
-// company, against one plain SQLite scan of the same entry items joined with
-// their entries, measured in the same run.
+// company, against one plain scan of the same entry items joined with their
+// entries, measured in the same run.
 //
-//   bench_ecd [--scale N] [--seed S] [--db PATH] [--phases] [Google Benchmark flags]
+//   bench_ecd [--scale N] [--seed S] [--db DATABASE] [--phases] [Google Benchmark flags]
 //
 // Without --db the demo database is created at the given scale in a temporary
 // folder by a child process (so its memory does not count in this process's
 // peak) and removed at the end; with --db an existing demo database is used
-// as it is. Reports: the ECD's lines and lines per second, the scan's rows,
+// as it is: a file, or a PostgreSQL connection string (scripts/bench-engines.sh
+// runs both side by side). The scan is the engine's plainest read: the SQLite
+// library's own step loop; on PostgreSQL the rows through a cursor in a
+// repeatable-read transaction, as the run reads them. Reports: the ECD's lines and lines per second, the scan's rows,
 // both times, their ratio, and the process's peak resident memory
 // (getrusage's maxrss) after the ECD run. The aim: the ECD within 3×
 // the scan, peak memory under 256 MB and flat in the number of entries.
@@ -30,6 +33,7 @@
 #include <string_view>
 
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "platform/erp/ErpDatabase.h"
 #include "platform/erp/demo/DemoCompany.h"
 #include "sped/ecd/BranchMemo.h"
@@ -100,17 +104,36 @@ ecd::EcdParameters parametersFor(apuracao::db::Connection& connection, const std
   return p;
 }
 
+constexpr const char* kItems =
+    "SELECT l.ID_LANCAMENTO_CONTABIL, l.DATA, l.DOCUMENTO, l.ORIGEM, i.CODIGO_CONTA_CONTABIL,"
+    "       i.CODIGO_OBJETO_CUSTO, i.VALOR, i.TIPO, i.ID_ITEM_LANCAMENTO, i.ID_FILIAL"
+    "  FROM LANCAMENTO_CONTABIL l"
+    "  JOIN ITEM_LANCAMENTO_CONTABIL i ON i.ID_LANCAMENTO_CONTABIL = l.ID_LANCAMENTO_CONTABIL"
+    " WHERE l.CODIGO_EMPRESA = :empresa AND l.DATA BETWEEN :inicio AND :fim";
+
+std::int64_t scanServerItems(apuracao::db::Connection& connection, const ecd::EcdParameters& p) {
+  const apuracao::db::Transaction snapshot(connection, apuracao::db::Transaction::Kind::Read);
+  apuracao::db::Query query(connection, kItems);
+  query.setParam("empresa", p.company);
+  query.setParam("inicio", *p.initialDate);
+  query.setParam("fim", *p.finalDate);
+  std::int64_t rows = 0;
+  std::int64_t bytes = 0;
+  for (query.open(); !query.eof(); query.next()) {
+    ++rows;
+    for (int column = 0; column < query.fieldCount(); ++column) bytes += query.field(column).asText().size();
+  }
+  benchmark::DoNotOptimize(bytes);
+  return rows;
+}
+
 // One pass over the period's entry items joined with their entries, reading
 // every column the entry records use.
 std::int64_t scanItems(apuracao::db::Connection& connection, const ecd::EcdParameters& p) {
+  if (connection.isPostgresql()) return scanServerItems(connection, p);
   sqlite3_stmt* statement = nullptr;
-  const char* sql =
-      "SELECT l.ID_LANCAMENTO_CONTABIL, l.DATA, l.DOCUMENTO, l.ORIGEM, i.CODIGO_CONTA_CONTABIL,"
-      "       i.CODIGO_OBJETO_CUSTO, i.VALOR, i.TIPO, i.ID_ITEM_LANCAMENTO, i.ID_FILIAL"
-      "  FROM LANCAMENTO_CONTABIL l"
-      "  JOIN ITEM_LANCAMENTO_CONTABIL i ON i.ID_LANCAMENTO_CONTABIL = l.ID_LANCAMENTO_CONTABIL"
-      " WHERE l.CODIGO_EMPRESA = ?1 AND l.DATA BETWEEN ?2 AND ?3";
-  if (sqlite3_prepare_v2(connection.handle(), sql, -1, &statement, nullptr) != SQLITE_OK)
+  // Named parameters take the numbers 1, 2, 3 in the order they first appear.
+  if (sqlite3_prepare_v2(connection.handle(), kItems, -1, &statement, nullptr) != SQLITE_OK)
     throw std::runtime_error(sqlite3_errmsg(connection.handle()));
   const std::string from = p.initialDate->iso();
   const std::string to = p.finalDate->iso();
@@ -148,7 +171,7 @@ int main(int argc, char** argv) {
     } else if (arg == "--db" && hasValue) {
       settings.database = argv[++i];
     } else {
-      std::cerr << "usage: bench_ecd [--scale N] [--seed S] [--db PATH] [--phases] [benchmark flags]\n";
+      std::cerr << "usage: bench_ecd [--scale N] [--seed S] [--db DATABASE] [--phases] [benchmark flags]\n";
       return 2;
     }
   }
@@ -176,7 +199,8 @@ int main(int argc, char** argv) {
       };
     scanItems(connection, parameters);  // the same warm cache for both
 
-    const std::string name = settings.database.empty() ? "scale:" + std::to_string(settings.scale) : "db";
+    const std::string name = (settings.database.empty() ? "scale:" + std::to_string(settings.scale) : "db") +
+                             (connection.isPostgresql() ? "/postgresql" : "/sqlite");
     benchmark::RegisterBenchmark(("items_scan/" + name).c_str(), [&](benchmark::State& state) {
       for (auto _ : state) measures.rows = scanItems(connection, parameters);
       state.counters["rows"] = static_cast<double>(measures.rows);
