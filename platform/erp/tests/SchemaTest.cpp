@@ -19,8 +19,8 @@ namespace {
 std::set<std::string> objects(db::Connection& connection, const char* type) {
   db::Query query(connection, connection.isPostgresql()
                                   ? "SELECT UPPER(table_name) FROM information_schema.tables"
-                                    " WHERE table_schema = current_schema()"
-                                    " AND table_type = CASE :type WHEN 'table' THEN 'BASE TABLE' ELSE 'VIEW' END"
+                                    " WHERE table_schema IN (current_schema(), pg_my_temp_schema()::regnamespace::text)"
+                                    " AND CASE table_type WHEN 'VIEW' THEN 'view' ELSE 'table' END = :type"
                                   : "SELECT name FROM sqlite_master WHERE type = :type");
   query.setParam("type", type);
   std::set<std::string> names;
@@ -125,8 +125,10 @@ TEST(ErpSchema, BothEnginesHoldTheSameTablesColumnsAndIndexes) {
   db::Connection embedded = createMemoryDatabase();
   Structure server = structureOf(db);
   Structure embeddedOne = structureOf(embedded);
-  // The stand-in for SQLite's row id, which the module orders KORVA_SESSION by.
-  EXPECT_EQ(server.erase("KORVA_SESSION.ROWID NOT NULL"), 1U);
+  // The session parameters are each connection's own table on the server (not in its schema).
+  EXPECT_EQ(std::erase_if(embeddedOne, [](const std::string& item) {
+              return item.starts_with("KORVA_SESSION.") || item == "index IX_KORVA_SESSION_NAME";
+            }), 4U);
   // SEQUENCIA is a view over the server's sequences, whose trigger refuses what the table's NOT NULLs refuse.
   for (const char* column : {"INCREMENTO", "NOME", "ULTIMO_VALOR"})
     if (embeddedOne.erase(std::string("SEQUENCIA.") + column + " NOT NULL") == 1)

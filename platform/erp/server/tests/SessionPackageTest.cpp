@@ -5,6 +5,7 @@
 #include "platform/erp/ErpDatabase.h"
 #include "platform/erp/server/ServerSide.h"
 #include "platform/erp/server/tests/ServerFixture.h"
+#include "platform/erp/testing/ErpTestDatabase.h"
 
 using namespace apuracao;
 using apuracao::erp::testing::ServerSideTest;
@@ -29,22 +30,25 @@ TEST_F(ServerSideTest, InstallingAgainKeepsTheSessionAndItsValueLists) {
 }
 
 TEST(ServerSession, BelongsToTheConnection) {
-  const auto path = std::filesystem::temp_directory_path() / ("server_session_test-" + std::to_string(::getpid()) + ".db");
-  std::filesystem::remove(path);
+  const auto folder = std::filesystem::temp_directory_path() / ("server_session_test-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
   {
-    erp::createDatabaseFile(path.string());
-    auto first = erp::openDatabase(path.string());
-    auto second = erp::openDatabase(path.string());
+    auto [first, second] = erp::testing::sharedSessions(erp::testing::emptyErpDatabase(), folder);
     first.call("PKG_KORVA.SET_EMPRESA", {1});
     second.call("PKG_KORVA.SET_EMPRESA", {2});
     first.execute("INSERT INTO CLAUSULA_IN (CHAVE, NUMERO) VALUES (3, 1)");
-    EXPECT_EQ(db::Query(first, "SELECT GET_EMPRESA()").scalar(), db::Value(1));
-    EXPECT_EQ(db::Query(second, "SELECT GET_EMPRESA()").scalar(), db::Value(2));
+    EXPECT_EQ(db::Query(first, "SELECT GET_EMPRESA() FROM DUAL").scalar(), db::Value(1));
+    EXPECT_EQ(db::Query(second, "SELECT GET_EMPRESA() FROM DUAL").scalar(), db::Value(2));
     EXPECT_EQ(db::Query(second, "SELECT COUNT(*) FROM CLAUSULA_IN").scalar(), db::Value(0));
+    if (first.isPostgresql()) {
+      // A server's hosts hand their parameters over at the same time: each session keeps its own.
+      first.execute("INSERT INTO KORVA_SESSION (NAME, C_VALUE) VALUES ('*BDE*LANGUAGE', '3')");
+      EXPECT_EQ(db::Query(second, "SELECT COUNT(*) FROM KORVA_SESSION").scalar(), db::Value(0));
+      second.execute("DELETE FROM KORVA_SESSION");
+      EXPECT_EQ(db::Query(first, "SELECT COUNT(*) FROM KORVA_SESSION").scalar(), db::Value(1));
+    }
   }
-  std::filesystem::remove(path);
-  std::filesystem::remove(path.string() + "-wal");
-  std::filesystem::remove(path.string() + "-shm");
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(ServerSideTest, RestrictionsComeFromTheUsersRowAndNullIsZero) {
