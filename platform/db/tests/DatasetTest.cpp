@@ -43,7 +43,7 @@ TEST_F(DatasetTest, FieldsTakeTheirTypesFromTheDeclaredColumns) {
   EXPECT_EQ(ds.fieldByName("VALOR").type(), FieldType::Decimal);
   EXPECT_EQ(ds.fieldByName("VALOR").size(), 2);
   EXPECT_EQ(ds.fieldByName("DATA").type(), FieldType::Date);
-  EXPECT_EQ(ds.fieldByName("OBS").type(), FieldType::Memo);
+  EXPECT_EQ(ds.fieldByName("OBS").type(), FieldType::Text);  // TEXT: a type name both engines take
   EXPECT_EQ(ds.fieldByName("VALOR").value(), Value(Decimal::fromText("2.5")));
   EXPECT_EQ(ds.fieldByName("DATA").asDate(), Date(2024, 3, 31));
   EXPECT_EQ(ds.findField("PRECO"), nullptr);

@@ -1,23 +1,36 @@
-// A small table for the dataset tests, with a dataset wired to it the way the
-// screens wire theirs: a list query, the three update statements and a key.
+// A small table for the dataset tests, on the test run's engine, with a dataset
+// wired to it the way the screens wire theirs: a list query, the three update
+// statements and a key.
 #pragma once
 
 #include <string>
 
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
+#include "platform/db/testing/ScratchDatabase.h"
 
 namespace apuracao::db::testing {
+
+// How rows() writes a stored value: dates in their ISO form, null as "~", the rest as read.
+inline std::string storedText(const Value& value) {
+  switch (value.type()) {
+    case ValueType::Null: return "~";
+    case ValueType::Date: return value.asDate().iso();
+    case ValueType::DateTime: return value.asDateTime().iso();
+    default: return value.asText();
+  }
+}
 
 class ItemDatabase {
  public:
   ItemDatabase() {
-    db.execute(
+    db.execute(db.dialect().schemaText(
         "CREATE TABLE ITEM(ID INTEGER PRIMARY KEY, NOME VARCHAR2(40) NOT NULL UNIQUE, VALOR NUMBER(15,2), "
-        "DATA DATE, OBS CLOB);"
+        "DATA DATE, OBS TEXT);"
         "INSERT INTO ITEM VALUES (1, 'Caneta', 2.5, '2024-03-31', 'azul'), (2, 'Lápis', 1, NULL, NULL), "
-        "(3, 'Borracha', NULL, NULL, '');");
+        "(3, 'Borracha', NULL, NULL, '');"));
   }
 
   void wire(Dataset& ds) const {
@@ -30,15 +43,18 @@ class ItemDatabase {
     ds.keyFields = {"ID"};
   }
 
-  // The stored rows, one "id|nome|valor|data|obs" line each, null written as "~".
+  // The stored rows, one "id|nome|valor|data|obs" line each, separated by ';'.
   std::string rows() {
-    Query q(db,
-            "SELECT group_concat(ID || '|' || NOME || '|' || IFNULL(VALOR, '~') || '|' || IFNULL(DATA, '~') || '|' || "
-            "IFNULL(OBS, '~'), ';') FROM (SELECT * FROM ITEM ORDER BY ID)");
-    return q.scalar().asText();
+    std::string text;
+    Query q(db, "SELECT ID, NOME, VALOR, DATA, OBS FROM ITEM ORDER BY ID");
+    for (q.open(); !q.eof(); q.next()) {
+      if (!text.empty()) text += ';';
+      for (int c = 0; c < q.fieldCount(); ++c) text += (c == 0 ? "" : "|") + storedText(q.field(c));
+    }
+    return text;
   }
 
-  Connection db = Connection::openMemory();
+  Connection db = scratchDatabase();
 };
 
 }  // namespace apuracao::db::testing

@@ -78,9 +78,10 @@ TEST_F(DatasetUpdatesTest, FailedApplyKeepsEveryRecordValueAndStatus) {
       ds.applyUpdates();
       FAIL() << "applied";
     } catch (const DbError& e) {
-      EXPECT_NE(std::string(e.what()).find("UNIQUE"), std::string::npos) << e.what();
+      EXPECT_NE(upperName(e.what()).find("UNIQUE"), std::string::npos) << e.what();  // the engine's own words
     }
     EXPECT_TRUE(items.db.inTransaction());
+    EXPECT_EQ(items.rows(), kStored);  // only the apply was undone: the caller's transaction goes on
   }
   EXPECT_EQ(items.rows(), kStored);
 

@@ -3,21 +3,31 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <string>
+
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Dialect.h"
 #include "platform/db/Transaction.h"
+#include "platform/db/testing/ScratchDatabase.h"
 
 using namespace apuracao::db;
+using apuracao::db::testing::scratchDatabase;
+using apuracao::db::testing::testServer;
 
 namespace {
 
+// QUANTIDADE: a number of no stated precision, as many of the ERP's columns are.
 Connection sampleDatabase() {
-  auto c = Connection::openMemory();
-  c.execute(
+  auto c = scratchDatabase();
+  c.execute(c.dialect().schemaText(
       "CREATE TABLE ITEM(ID INTEGER PRIMARY KEY, NOME VARCHAR2(40), VALOR NUMBER(15,2), DATA DATE, "
-      "ALTERADO TIMESTAMP, FOTO BLOB);");
+      "ALTERADO TIMESTAMP, FOTO BLOB, QUANTIDADE NUMBER);"));
   return c;
 }
+
+// The exact aggregate: the one this library registers on SQLite; a server sums NUMERIC exactly itself.
+std::string exactSum(const Connection& c) { return c.isPostgresql() ? "SUM" : "DSUM"; }
 
 }  // namespace
 
@@ -40,6 +50,40 @@ TEST(Query, NamedParametersBindOnceAndIgnoreCase) {
   EXPECT_EQ(q.field("DATA"), Value(Date(2024, 3, 31)));
   q.next();
   EXPECT_TRUE(q.eof());
+}
+
+TEST(Query, EachTypeComesBackAsItWasBound) {
+  struct Case {
+    const char* column;
+    Value value;
+  };
+  const Case cases[] = {
+      {"NOME", "ção 'x' \"y\" ;\\"},
+      {"NOME", ""},
+      {"VALOR", Decimal::fromText("-0.01")},
+      {"VALOR", Decimal::fromText("9999999999999.99")},
+      {"DATA", Date(1900, 1, 1)},
+      {"ALTERADO", DateTime(Date(2024, 2, 29), 23, 59, 59)},
+      {"ALTERADO", DateTime(Date(2024, 1, 1))},
+      {"FOTO", Blob{{0, 255, '\\', 0, 'x'}}},
+      {"FOTO", Blob{}},
+      {"QUANTIDADE", Decimal::fromText("-123456789012345678")},
+      {"QUANTIDADE", Value()},
+  };
+  auto c = sampleDatabase();
+  std::int64_t id = 0;
+  for (const Case& each : cases) {
+    SCOPED_TRACE(std::string(each.column) + " = " + each.value.asText());
+    Query insert(c, std::string("INSERT INTO ITEM(ID, ") + each.column + ") VALUES (:id, :value)");
+    insert.setParam("id", ++id);
+    insert.setParam("value", each.value);
+    insert.execute();
+    Query read(c, std::string("SELECT ") + each.column + " FROM ITEM WHERE ID = :id");
+    read.setParam("id", id);
+    const Value back = read.scalar();
+    EXPECT_EQ(back.type(), each.value.type());
+    EXPECT_EQ(back, each.value);
+  }
 }
 
 TEST(Query, MissingParameterAndBadSqlRaiseTheEngineMessage) {
@@ -81,29 +125,47 @@ TEST(Query, ExactSumOverManyCents) {
     }
     transaction.commit();
   }
-  Query sum(c, "SELECT DSUM(VALOR), SUM(VALOR) FROM ITEM");
-  sum.open();
-  EXPECT_EQ(sum.field(0).asDecimal(), Decimal::fromText("850"));
-  Query none(c, "SELECT DSUM(VALOR) FROM ITEM WHERE ID < 0");
+  Query sum(c, "SELECT " + exactSum(c) + "(VALOR) FROM ITEM");
+  EXPECT_EQ(sum.scalar().asDecimal(), Decimal::fromText("850"));
+  Query none(c, "SELECT " + exactSum(c) + "(VALOR) FROM ITEM WHERE ID < 0");
   EXPECT_TRUE(none.scalar().isNull());
+
+  // Read back one by one in a snapshot, where a server hands the rows over in batches.
+  Transaction snapshot(c, Transaction::Kind::Read);
+  Query rows(c, "SELECT ID, VALOR FROM ITEM ORDER BY ID");
+  std::int64_t count = 0;
+  Decimal total;
+  for (rows.open(); !rows.eof(); rows.next()) {
+    if (rows.field(0).asInt() != ++count) break;
+    total += rows.field(1).asDecimal();
+  }
+  EXPECT_EQ(count, 10000);
+  EXPECT_EQ(total, Decimal(850));
 }
 
 TEST(Query, AnAmountTooLargeForADecimalIsAnErrorNamingIt) {
   auto c = sampleDatabase();
-  c.execute("INSERT INTO ITEM(ID, VALOR) VALUES (1, 1e308)");
-  const auto expectNamed = [](const std::exception& e) {
-    EXPECT_NE(std::string(e.what()).find("1e+308"), std::string::npos) << e.what();
+  c.execute("INSERT INTO ITEM(ID, QUANTIDADE) VALUES (1, 1e308)");
+  // SQLite keeps it as a double, a server as its 309 digits.
+  const std::string named = c.isPostgresql() ? "1" + std::string(308, '0') : "1e+308";
+  const auto expectNamed = [&named](const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find(named), std::string::npos) << e.what();
   };
   try {
-    (void)Query(c, "SELECT VALOR FROM ITEM").scalar();
+    (void)Query(c, "SELECT QUANTIDADE FROM ITEM").scalar();
     ADD_FAILURE() << "read";
   } catch (const DecimalError& e) {
     expectNamed(e);
   }
+  // DSUM fails inside SQLite (an engine error); the server's sum is refused when read.
   try {
-    (void)Query(c, "SELECT DSUM(VALOR) FROM ITEM").scalar();
+    (void)Query(c, "SELECT " + exactSum(c) + "(QUANTIDADE) FROM ITEM").scalar();
     ADD_FAILURE() << "summed";
   } catch (const DbError& e) {
+    EXPECT_FALSE(c.isPostgresql());
+    expectNamed(e);
+  } catch (const DecimalError& e) {
+    EXPECT_TRUE(c.isPostgresql());
     expectNamed(e);
   }
 }
@@ -126,16 +188,18 @@ TEST(Connection, TransactionsRollBackAndProceduresResolveQualifiedNames) {
 }
 
 TEST(Connection, AttachedHandleOutlivesTheConnection) {
-  auto owner = Connection::openMemory();
-  owner.execute("CREATE TABLE T(X)");
+  auto owner = scratchDatabase();
+  owner.execute("CREATE TABLE T(X INTEGER)");
   {
-    auto borrowed = Connection::attach(owner.handle());
+    auto borrowed = Connection::attach(owner.nativeHandle());
+    EXPECT_FALSE(borrowed.ownsHandle());
     borrowed.execute("INSERT INTO T VALUES (1)");
   }
   EXPECT_EQ(Query(owner, "SELECT COUNT(*) FROM T").scalar().asInt(), 1);
 }
 
 TEST(Connection, BorrowingLeavesTheHostsExactSumInPlace) {
+  if (testServer()) GTEST_SKIP() << "DSUM is a C++ function registered on an SQLite handle";
   auto owner = Connection::openMemory();  // registers DSUM as the host would
   {
     auto borrowed = Connection::attach(owner.handle());

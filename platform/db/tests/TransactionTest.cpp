@@ -1,16 +1,18 @@
 #include "platform/db/Transaction.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/db/testing/ScratchDatabase.h"
 
 using namespace apuracao::db;
+using apuracao::db::testing::ScratchSessions;
+using apuracao::db::testing::scratchDatabase;
+using apuracao::db::testing::scratchSessions;
 
 namespace {
 
@@ -22,11 +24,13 @@ class TransactionTest : public ::testing::Test {
 
   // The stored ids in order, "1,2"; empty when none.
   std::string ids() {
-    Query q(c, "SELECT IFNULL(group_concat(ID), '') FROM (SELECT ID FROM T ORDER BY ID)");
-    return q.scalar().asText();
+    std::string text;
+    Query q(c, "SELECT ID FROM T ORDER BY ID");
+    for (q.open(); !q.eof(); q.next()) text += (text.empty() ? "" : ",") + q.field(0).asText();
+    return text;
   }
 
-  Connection c = Connection::openMemory();
+  Connection c = scratchDatabase();
 };
 
 }  // namespace
@@ -88,6 +92,19 @@ TEST_F(TransactionTest, NestedCommitThenOuterRollbackUndoesBoth) {
   EXPECT_EQ(ids(), "");
 }
 
+TEST_F(TransactionTest, AFailedStatementUndoesOnlyTheNestedGuardAroundIt) {
+  Transaction outer(c);
+  insert(1);
+  {
+    Transaction inner(c);
+    insert(2);
+    EXPECT_THROW(insert(1), DbError);  // a server refuses every later statement of the transaction
+  }
+  insert(3);  // until the savepoint is rolled back
+  outer.commit();
+  EXPECT_EQ(ids(), "1,3");
+}
+
 TEST_F(TransactionTest, NeverEndsATransactionItDidNotBegin) {
   c.execute("BEGIN");  // the host's own transaction, begun outside any guard
   insert(1);
@@ -116,7 +133,8 @@ TEST_F(TransactionTest, FailedCommitIsRolledBackByTheGuard) {
     insert(1);
     c.execute("INSERT INTO CHILD VALUES (1, 99)");  // checked only at commit
     EXPECT_THROW(transaction.commit(), DbError);
-    EXPECT_TRUE(c.inTransaction());
+    // SQLite keeps the transaction open for the guard to roll back; PostgreSQL has ended it.
+    EXPECT_EQ(c.inTransaction(), !c.isPostgresql());
   }
   EXPECT_FALSE(c.inTransaction());
   EXPECT_EQ(ids(), "");
@@ -134,22 +152,17 @@ TEST_F(TransactionTest, GuardWhoseTransactionTheEngineAlreadyEndedIsDestroyedQui
 }
 
 TEST(TransactionReading, ReadTransactionSeesOneSnapshotAndLeavesWritersFree) {
-  const auto path = std::filesystem::temp_directory_path() /
-                    ("apuracao-transaction-" + std::to_string(::getpid()) + ".db");
-  std::filesystem::remove(path);
+  ScratchSessions sessions = scratchSessions();
+  Connection& reader = sessions.first;
+  Connection& writer = sessions.second;
+  writer.execute("CREATE TABLE T(ID INTEGER PRIMARY KEY); INSERT INTO T VALUES (1)");
+  const auto count = [&reader] { return Query(reader, "SELECT COUNT(*) FROM T").scalar().asInt(); };
   {
-    Connection reader = Connection::open(path.string());
-    Connection writer = Connection::open(path.string());
-    writer.execute("CREATE TABLE T(ID INTEGER PRIMARY KEY); INSERT INTO T VALUES (1)");
-    const auto count = [&] { return Query(reader, "SELECT COUNT(*) FROM T").scalar().asInt(); };
-    {
-      Transaction snapshot(reader, Transaction::Kind::Read);
-      EXPECT_EQ(count(), 1);
-      writer.execute("INSERT INTO T VALUES (2)");  // no lock held against it
-      EXPECT_EQ(count(), 1);
-      snapshot.commit();
-    }
-    EXPECT_EQ(count(), 2);
+    Transaction snapshot(reader, Transaction::Kind::Read);
+    EXPECT_EQ(count(), 1);
+    writer.execute("INSERT INTO T VALUES (2)");  // no lock held against it
+    EXPECT_EQ(count(), 1);
+    snapshot.commit();
   }
-  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path.string() + suffix);
+  EXPECT_EQ(count(), 2);
 }
