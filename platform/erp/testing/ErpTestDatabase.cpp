@@ -3,7 +3,6 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <functional>
 #include <set>
 #include <string>
@@ -12,6 +11,7 @@
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "platform/db/testing/ScratchDatabase.h"
 #include "platform/erp/EmbeddedFiles.h"
 #include "platform/erp/SchemaScripts.h"
 #include "platform/erp/ErpDatabase.h"
@@ -43,15 +43,6 @@ db::Connection buildTinyCompany() {
   fillTinyCompany(connection);
   transaction.commit();
   return connection;
-}
-
-const char* postgresqlServer() {
-  const char* engine = std::getenv("APURACAO_TEST_ENGINE");
-  if (engine == nullptr || std::string(engine) != "postgresql") return nullptr;
-  const char* server = std::getenv("APURACAO_TEST_POSTGRESQL");
-  if (server == nullptr || *server == '\0')
-    throw db::DbError("APURACAO_TEST_ENGINE=postgresql needs APURACAO_TEST_POSTGRESQL, the server's connection string");
-  return server;
 }
 
 std::string onDatabase(const std::string& server, const std::string& name) {
@@ -137,9 +128,9 @@ class PostgresqlDatabases {
 };
 
 PostgresqlDatabases* postgresqlDatabases() {
-  const char* server = postgresqlServer();
-  if (server == nullptr) return nullptr;
-  static PostgresqlDatabases databases(server);
+  const auto server = db::testing::testServer();
+  if (!server) return nullptr;
+  static PostgresqlDatabases databases(*server);
   return &databases;
 }
 
@@ -158,7 +149,7 @@ db::Connection erpDatabaseWithTinyCompany() {
   return copyOf(tiny);
 }
 
-bool onPostgresql() { return postgresqlServer() != nullptr; }
+bool onPostgresql() { return db::testing::testServer().has_value(); }
 
 EmptyServerDatabase::EmptyServerDatabase() {
   auto* server = postgresqlDatabases();
