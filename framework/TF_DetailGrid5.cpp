@@ -5,6 +5,7 @@
 #include "data/RecordChanges.h"
 #include "framework/ControlKinds.h"
 #include "framework/EnterKey.h"
+#include "framework/RecordSave.h"
 #include "framework/Restrictions.h"
 #include "framework/Translation.h"
 #include "platform/db/Connection.h"
@@ -120,25 +121,7 @@ void TF_DetailGrid5::Novo() { mainTable().insert(); }
 
 void TF_DetailGrid5::Altera() { mainTable().edit(); }
 
-void TF_DetailGrid5::Grava() {
-  db::Dataset& dataset = mainTable();
-  try {
-    db::Transaction transaction(connection_);
-    dataset.post();
-    dataset.applyUpdates();
-    if (OnCommit) OnCommit(false);
-    transaction.commit();
-    dataset.commitUpdates();
-  } catch (...) {
-    try {
-      // The user's values are still the record's: edit mode puts the user back on them.
-      if (dataset.isActive() && !dataset.isEmpty()) dataset.edit();
-    } catch (...) {
-      // The save's own failure is the one to report.
-    }
-    throw;
-  }
-}
+void TF_DetailGrid5::Grava() { saveRecord(connection_, mainTable(), OnCommit); }
 
 void TF_DetailGrid5::Cancela() {
   if (MainTable == nullptr || !MainTable->isActive()) return;

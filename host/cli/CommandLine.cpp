@@ -22,6 +22,7 @@ int runCommandLine(std::span<const std::string> arguments, Output output) {
   addListCommand(app, output);
   addEcdCommand(app, output);
   addExportCommand(app, output);
+  addClosingCommands(app, output);
 
   // CLI11 parses the arguments after the program name, last one first.
   std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());

@@ -27,6 +27,7 @@ void addInitDbCommand(CLI::App& app, Output output);
 void addListCommand(CLI::App& app, Output output);
 void addEcdCommand(CLI::App& app, Output output);
 void addExportCommand(CLI::App& app, Output output);
+void addClosingCommands(CLI::App& app, Output output);  // close, reopen
 
 // A command stopped by a signal: the process ends with 128 + the signal.
 struct Interrupted {

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/erp/server/InconsistenciaContabil.h"
+#include "platform/erp/server/PeriodRemoval.h"
 #include "platform/erp/server/PostgresqlSession.h"
 #include "platform/erp/server/SaldoContaDre.h"
 #include "platform/erp/server/ServerFunctions.h"
@@ -39,6 +40,7 @@ void installServerSide(db::Connection& connection) {
   registerSessionProcedures(connection);
   registerErrorMessageProcedure(connection);
   registerSaldoContaDre(connection);
+  registerPeriodRemoval(connection);
   if (connection.isPostgresql())
     registerPendingInconsistencies(connection);
   else
