@@ -273,5 +273,68 @@ TEST_F(CommandLine, EcdRefusesWithTheMessagesOfTheClosingPage) {
             0);
 }
 
+TEST_F(CommandLine, CloseAndReopenFollowThePeriodOrderAndRefuseClearly) {
+  const std::string file = smallDemo();  // assessment 1 (2024) closed, 2 (2025) open
+  auto sql = [&file](const std::string& statement) { db::Connection::openExisting(file).execute(statement); };
+  auto closed = [&file](int id) {
+    db::Connection raw = db::Connection::openExisting(file);
+    db::Query q(raw, "SELECT COUNT(*) FROM APURACAO_CONTABIL WHERE ID_APURACAO_CONTABIL = :id"
+                     " AND DATA_FECHAMENTO IS NOT NULL AND USUARIO_FECHAMENTO IS NOT NULL");
+    q.setParam("id", id);
+    return q.scalar().asInt() == 1;
+  };
+  sql("INSERT INTO APURACAO_CONTABIL (ID_APURACAO_CONTABIL, CODIGO_EMPRESA, DATA_INICIAL, DATA_FINAL)"
+      " VALUES (3, 1, '2026-01-01', '2026-12-31')");
+
+  const struct {
+    std::vector<std::string> arguments;
+    std::string message;
+  } refusals[] = {
+      {{"close", "--db", file, "--assessment", "1"}, "assessment 1 is already closed"},
+      {{"reopen", "--db", file, "--assessment", "2"}, "assessment 2 is not closed"},
+      {{"close", "--db", file, "--assessment", "9"}, "assessment 9 does not exist in " + file},
+      {{"close", "--db", file, "--assessment", "3"},
+       "Operação não permitida! Existem períodos de apuração anterior ao atual em aberto."},
+  };
+  for (const auto& [arguments, message] : refusals) {
+    EXPECT_EQ(run(arguments), 1) << message;
+    EXPECT_NE(err_.str().find(message), std::string::npos) << err_.str();
+    EXPECT_EQ(out_.str(), "");
+  }
+
+  // The program-indicator rule, then a check of the save itself, refuse closing 2.
+  sql("UPDATE APURACAO_CONTABIL SET ECF_IND_PJ_HAB = 'S', IND_REPES = 'N', IND_RECAP = 'N', IND_PADIS = 'N',"
+      " IND_REIDI = 'N', IND_RECINE = 'N', IND_RETID = 'N', IND_OUTROS = 'N', IND_OLEO_BUNKER = 'N',"
+      " IND_REPORTO = 'N', IND_RET_II = 'N', IND_RET_PMCMV = 'N', IND_RET_EEI = 'N', IND_EBAS = 'N',"
+      " IND_REPETRO_INDUSTRIALIZACAO = 'N', IND_REPETRO_NACIONAL = 'N', IND_REPETRO_PERMANENTE = 'N',"
+      " IND_REPETRO_TEMPORARIO = 'N' WHERE ID_APURACAO_CONTABIL = 2");
+  EXPECT_EQ(run({"close", "--db", file, "--assessment", "2"}), 1);
+  EXPECT_NE(err_.str().find("Repetro-Temporário\"\nda aba \"Questionário\""), std::string::npos) << err_.str();
+  sql("UPDATE APURACAO_CONTABIL SET ECF_IND_PJ_HAB = 'N', ECF_CONTADOR_RESP_LEGAL = 'N',"
+      " ECF_PROCURADOR_RESP_LEGAL = 'N' WHERE ID_APURACAO_CONTABIL = 2");
+  EXPECT_EQ(run({"close", "--db", file, "--assessment", "2"}), 1);
+  EXPECT_NE(err_.str().find("assessment 2 was not closed: Um dos assinantes deve ser o Responsável Legal pela Apuração"),
+            std::string::npos)
+      << err_.str();
+  EXPECT_FALSE(closed(2));
+
+  sql("UPDATE APURACAO_CONTABIL SET ECF_CONTADOR_RESP_LEGAL = 'S' WHERE ID_APURACAO_CONTABIL = 2");
+  ASSERT_EQ(run({"close", "--db", file, "--assessment", "2"}), 0) << err_.str();
+  EXPECT_NE(out_.str().find("assessment 2 closed on "), std::string::npos) << out_.str();
+  EXPECT_TRUE(closed(2));
+
+  EXPECT_EQ(run({"reopen", "--db", file, "--assessment", "1"}), 1);
+  EXPECT_NE(err_.str().find("Operação não permitida! Existem períodos de apuração posterior ao atual já fechados."),
+            std::string::npos)
+      << err_.str();
+  EXPECT_TRUE(closed(1));
+
+  ASSERT_EQ(run({"reopen", "--db", file, "--assessment", "2"}), 0) << err_.str();
+  EXPECT_EQ(out_.str(), "assessment 2 reopened\n");
+  EXPECT_FALSE(closed(2));
+  EXPECT_EQ(run({"reopen", "--db", file, "--assessment", "1"}), 0) << err_.str();
+  EXPECT_FALSE(closed(1));
+}
+
 }  // namespace
 }  // namespace apuracao::cli
