@@ -45,7 +45,10 @@ void closeOrReopen(const ClosingOptions& options, bool closing, Output output) {
     case assessment::ClosingOutcome::Abandoned: refuse(result.refusal->text);
     case assessment::ClosingOutcome::SaveRefused: {
       std::string text;
-      for (const std::string& error : edit->saveErrors()) text += (text.empty() ? "" : "\r") + error;
+      for (const std::string& error : edit->saveErrors()) {
+        if (!text.empty()) text += '\r';
+        text += error;
+      }
       refuse(name + " was not " + (closing ? "closed" : "reopened") + ": " +
              (text.empty() ? "the save was refused" : text));
     }

@@ -49,7 +49,10 @@ class ItemDatabase {
     Query q(db, "SELECT ID, NOME, VALOR, DATA, OBS FROM ITEM ORDER BY ID");
     for (q.open(); !q.eof(); q.next()) {
       if (!text.empty()) text += ';';
-      for (int c = 0; c < q.fieldCount(); ++c) text += (c == 0 ? "" : "|") + storedText(q.field(c));
+      for (int c = 0; c < q.fieldCount(); ++c) {
+        if (c > 0) text += '|';
+        text += storedText(q.field(c));
+      }
     }
     return text;
   }

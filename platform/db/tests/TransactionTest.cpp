@@ -26,7 +26,10 @@ class TransactionTest : public ::testing::Test {
   std::string ids() {
     std::string text;
     Query q(c, "SELECT ID FROM T ORDER BY ID");
-    for (q.open(); !q.eof(); q.next()) text += (text.empty() ? "" : ",") + q.field(0).asText();
+    for (q.open(); !q.eof(); q.next()) {
+      if (!text.empty()) text += ',';
+      text += q.field(0).asText();
+    }
     return text;
   }
 
