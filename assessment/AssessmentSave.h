@@ -24,6 +24,11 @@ namespace apuracao::assessment {
 
 inline constexpr const char* kCaption = "Apuração Contábil";
 
+// The qualification lists of V_ECF_COD_QUALIFICACAO: signatories choose among
+// every code but those of the verification term; its signer among those only.
+inline constexpr const char* kSignatoryQualifications = "CODIGO NOT IN ('910', '920')";
+inline constexpr const char* kTermSignerQualifications = "CODIGO IN ('910', '920')";
+
 // The detail window's controls that the save reads.
 struct DetailInputs {
   struct Qualification {

@@ -25,11 +25,11 @@ DetailInputs detailInputsOf(db::Connection& connection, const db::Dataset& recor
   DetailInputs in;
   in.respAssinante1 = record.fieldByName("ECF_CONTADOR_RESP_LEGAL").asString() == "S";
   in.respAssinante2 = record.fieldByName("ECF_PROCURADOR_RESP_LEGAL").asString() == "S";
-  constexpr std::string_view kSignatories = "CODIGO NOT IN ('910', '920')";
-  in.contador = qualification(connection, record.fieldByName("ID_ECF_COD_QUALIFICACAO"), kSignatories);
-  in.procurador = qualification(connection, record.fieldByName("ID_ECF_PROC_COD_QUALIFICACAO"), kSignatories);
+  in.contador = qualification(connection, record.fieldByName("ID_ECF_COD_QUALIFICACAO"), kSignatoryQualifications);
+  in.procurador =
+      qualification(connection, record.fieldByName("ID_ECF_PROC_COD_QUALIFICACAO"), kSignatoryQualifications);
   in.respTermo =
-      qualification(connection, record.fieldByName("ID_ECD_RESP_TERMO_COD_QUALIF"), "CODIGO IN ('910', '920')");
+      qualification(connection, record.fieldByName("ID_ECD_RESP_TERMO_COD_QUALIF"), kTermSignerQualifications);
   const db::Field& start = record.fieldByName("DATA_INICIAL");
   if (!start.isNull()) {
     db::Query version(connection, "SELECT BuscaVersaoECD(:data) versao");

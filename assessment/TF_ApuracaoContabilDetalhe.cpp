@@ -8,7 +8,7 @@ namespace {
 
 void selectQualifications(ui::DatasetComponent& query, const char* condition) {
   query.dataset.sql.assign({"SELECT ID_ECF_COD_QUALIFICACAO, CODIGO, DESCRICAO, CODIGO || ' - ' || DESCRICAO TEXTO",
-                            "FROM V_ECF_COD_QUALIFICACAO", condition, "ORDER BY CODIGO"});
+                            "FROM V_ECF_COD_QUALIFICACAO", std::string("WHERE ") + condition, "ORDER BY CODIGO"});
 }
 
 void bindQualification(ui::LookupComboBox& box, ui::DataSource& row, ui::DataSource& list, const char* field) {
@@ -68,10 +68,9 @@ TF_ApuracaoContabilDetalhe::TF_ApuracaoContabilDetalhe(ui::Component& owner, std
   cmbFormaApuracaoEstimativaMensal.setKeyField("CODIGO");
   cmbFormaApuracaoEstimativaMensal.setListField("TEXTO");
 
-  // Signatories choose among every code but those of the verification term; its signer among those only.
-  selectQualifications(qryCodQualifContador, "WHERE CODIGO NOT IN ('910', '920')");
-  selectQualifications(qryCodQualifProcurador, "WHERE CODIGO NOT IN ('910', '920')");
-  selectQualifications(qryCodQualifRespTermo, "WHERE CODIGO IN ('910', '920')");
+  selectQualifications(qryCodQualifContador, kSignatoryQualifications);
+  selectQualifications(qryCodQualifProcurador, kSignatoryQualifications);
+  selectQualifications(qryCodQualifRespTermo, kTermSignerQualifications);
   bindQualification(lkpCodQualificacaoCont, *row, dsCodQualifContador, "ID_ECF_COD_QUALIFICACAO");
   lkpCodQualificacaoCont.setTag(1);
   bindQualification(lkpCodQualificacaoProcurador, *row, dsCodQualifProcurador, "ID_ECF_PROC_COD_QUALIFICACAO");

@@ -11,9 +11,9 @@
 #include "assessment/ApuracaoContabilRecord.h"
 #include "assessment/NewAssessment.h"
 #include "assessment/tests/AssessmentFixture.h"
+#include "framework/RecordSave.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
-#include "platform/db/Transaction.h"
 #include "sped/tests/SpedTestFiles.h"
 
 namespace db = apuracao::db;
@@ -50,13 +50,7 @@ struct UserSession {
     list.remove();
     commit();
   }
-  void commit() {
-    db::Transaction transaction(connection);
-    list.post();
-    list.applyUpdates();
-    transaction.commit();
-    list.commitUpdates();
-  }
+  void commit() { apuracao::framework::saveRecord(connection, list); }
   // The text the error dialog shows for a failed save.
   std::string refusal(const std::function<void()>& step) {
     try {
