@@ -10,6 +10,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/i18n/LanguageDispatcher.h"
+#include "platform/i18n/Translation.h"
 #include "platform/ui/Application.h"
 
 namespace apuracao::assessment {
@@ -123,7 +125,8 @@ void TF_ApuracaoContabil::MainTableBeforePost() {
   TF_ApuracaoContabilDetalhe& detail = *detail_;
   SaveFeedback feedback;
   feedback.error = [this](const std::string& text) {
-    application().messageBox(text, kCaption, ui::MessageIcon::Error, ui::MessageButtons::Ok);
+    application().messageBox(i18n::translatedText(*this, text), i18n::translatedText(*this, kCaption),
+                             ui::MessageIcon::Error, ui::MessageButtons::Ok);
   };
   feedback.focusMonthlyEstimate = [&detail] { detail.focusMonthlyEstimate(); };
   beforePostAssessment(MainTable, detail.inputs(), feedback);
@@ -131,7 +134,8 @@ void TF_ApuracaoContabil::MainTableBeforePost() {
 
 void TF_ApuracaoContabil::MainTableBeforeDelete() {
   if (MainTable.fieldByName("DATA_FECHAMENTO").isNull()) return;
-  application().messageBox(kMsgExclusaoFechada, {}, ui::MessageIcon::Information, ui::MessageButtons::Ok);
+  application().messageBox(i18n::translatedText(*this, kMsgExclusaoFechada), {}, ui::MessageIcon::Information,
+                           ui::MessageButtons::Ok);
   throw db::Abort();
 }
 
@@ -145,6 +149,8 @@ void TF_ApuracaoContabil::prepareCsllRateChoice() {
   if (start.isNull()) return;
   applyCsllRateChoice(csllRateChoice(start.asDate().year(), kListFirstYearOf15), detail_->lblCSLL,
                       detail_->cxDBRadioCSLL);
+  // The group's caption and items were just set in Portuguese.
+  if (i18n::LanguageDispatcher* dispatcher = i18n::languageDispatcherOf(*this)) dispatcher->translateNow(*detail_);
 }
 
 void TF_ApuracaoContabil::B_AlteraClick() {

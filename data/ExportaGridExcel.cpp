@@ -9,6 +9,7 @@
 #include "data/spreadsheet/XlsxWriter.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
+#include "platform/i18n/Translation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DataGrid.h"
 
@@ -90,28 +91,29 @@ void ExportaGridExcel(ui::DataGrid& grid) {
   ui::Application& application = ui::applicationOf(grid);
   ui::FileDialogRequest request;
   request.kind = ui::DialogKind::Save;
-  request.title = kExportaGridTitulo;
+  request.title = i18n::translatedText(grid, kExportaGridTitulo);
   request.filter = kExportaGridFiltro;
   const std::optional<std::string> chosen = application.host().fileDialog(request);
   if (!chosen || chosen->empty()) return;
   const std::filesystem::path path(*chosen);
   std::error_code ignored;
   if (std::filesystem::exists(path, ignored) &&
-      application.messageBox(kExportaGridSubstituir, {}, ui::MessageIcon::Confirmation, ui::MessageButtons::YesNo) !=
-          ui::ModalResult::Yes)
+      application.messageBox(i18n::translatedText(grid, kExportaGridSubstituir), {}, ui::MessageIcon::Confirmation,
+                             ui::MessageButtons::YesNo) != ui::ModalResult::Yes)
     return;
 
   const std::string extension = upperAscii(path.extension().string());
   SpreadsheetFormat format;
   if (extension == ".XLS") format = SpreadsheetFormat::Xls;
   else if (extension == ".XLSX") format = SpreadsheetFormat::Xlsx;
-  else throw db::DbError(kExportaGridExtensao);
+  else throw db::DbError(i18n::translatedText(grid, kExportaGridExtensao));
 
   {
     ui::HourglassCursor busy(application.host());
     exportGrid(grid, path, format);
   }
-  application.messageBox(kExportaGridConcluida, {}, ui::MessageIcon::Information, ui::MessageButtons::Ok);
+  application.messageBox(i18n::translatedText(grid, kExportaGridConcluida), {}, ui::MessageIcon::Information,
+                         ui::MessageButtons::Ok);
 }
 
 }  // namespace apuracao::data

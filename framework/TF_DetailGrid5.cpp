@@ -7,7 +7,7 @@
 #include "framework/EnterKey.h"
 #include "framework/RecordSave.h"
 #include "framework/Restrictions.h"
-#include "framework/Translation.h"
+#include "platform/i18n/Translation.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
@@ -101,7 +101,7 @@ void TF_DetailGrid5::AlteraRegistro(db::Dataset& dataset) {
 void TF_DetailGrid5::ExcluiRegistro(db::Dataset& dataset, bool ask, ui::ModalResult answer) {
   MainTable = &dataset;
   if (ask)
-    answer = application().messageBox(translatedText(*this, IDS_0), {}, ui::MessageIcon::Confirmation,
+    answer = application().messageBox(i18n::translatedText(*this, IDS_0), {}, ui::MessageIcon::Confirmation,
                                       ui::MessageButtons::YesNo);
   if (answer != ui::ModalResult::Yes) return;
   try {
@@ -206,7 +206,7 @@ void TF_DetailGrid5::FormClose(ui::CloseAction& action) {
     if (editing(*MainTable)) ExecutaOnExit();
     if (!MainTable->updatesPending() && !data::RegistroAlterado(MainTable)) return;
     const ui::ModalResult answer = application().messageBox(
-        translatedText(*this, IDS_1), {}, ui::MessageIcon::Confirmation, ui::MessageButtons::YesNoCancel);
+        i18n::translatedText(*this, IDS_1), {}, ui::MessageIcon::Confirmation, ui::MessageButtons::YesNoCancel);
     if (answer == ui::ModalResult::Yes) Grava();
     else if (answer == ui::ModalResult::No) Cancela();
     else action = ui::CloseAction::None;

@@ -1,6 +1,6 @@
 #include "framework/TF_Global_Form5.h"
 
-#include "framework/Translation.h"
+#include "platform/i18n/Translation.h"
 #include "platform/i18n/LanguageDispatcher.h"
 
 namespace apuracao::framework {
@@ -25,7 +25,7 @@ TF_Global_Form5::TF_Global_Form5(ui::Component& owner, std::string name, std::st
 
 void TF_Global_Form5::created() {
   ui::Form::created();
-  if (i18n::LanguageDispatcher* dispatcher = languageDispatcherOf(*this))
+  if (i18n::LanguageDispatcher* dispatcher = i18n::languageDispatcherOf(*this))
     dispatcher->registerComponent(*this, translationScope());
 }
 

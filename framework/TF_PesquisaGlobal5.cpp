@@ -30,7 +30,9 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(ui::Component& owner, std::string name, d
   DBGrid1.setParent(this);
   DBGrid1.setReadOnly(true);
   DBGrid1.setDataSource(&DataSource1);
-  ComboBox2.setItems({"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"});
+  // Comparisons are chosen by position; values of their own let the captions translate.
+  ComboBox2.setItems({"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"},
+                     {"0", "1", "2", "3", "4", "5", "6", "7", "8"});
   RadioMaiuscula.setChecked(true);
   B_Localiza.setEnabled(false);
   B_Tabela.setVisible(false);

@@ -7,6 +7,7 @@
 #include "module/FormCreation.h"
 #include "module/ServerTimeCheck.h"
 #include "module/SessionParameters.h"
+#include "platform/i18n/Translation.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DatasetComponent.h"
 
@@ -113,7 +114,8 @@ void ApuracaoModule::Ex_F_ApuracaoContabil(bool modal) {
       if (clocksAgree(server, local))
         window.showModal();
       else
-        application_.messageBox(kClockWarning, {}, ui::MessageIcon::Warning, ui::MessageButtons::Ok);
+        application_.messageBox(i18n::translatedText(window, kClockWarning), {}, ui::MessageIcon::Warning,
+                                ui::MessageButtons::Ok);
     } catch (...) {
       destroyWindow(created);
       throw;

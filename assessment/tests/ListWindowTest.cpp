@@ -1,6 +1,7 @@
 // TF_ApuracaoContabil driven as the user drives it: the company box, new
 // assessments through the detail window, the closed-assessment rules, the
-// CSLL group prepared for the start year, and the export button.
+// CSLL group prepared for the start year, the export button, and the texts
+// the window sets or shows while it runs, in another language.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "assessment/TF_ApuracaoContabil.h"
 #include "assessment/tests/AssessmentFixture.h"
 #include "platform/db/DbError.h"
+#include "platform/i18n/LanguageDispatcher.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ScriptedHost.h"
 #include "platform/ui/User.h"
@@ -188,6 +190,36 @@ TEST_F(ListWindow, ExportButtonWritesTheListAndDoesNothingWhenEmpty) {
   host.answer("Exportação do grid concluída.", ui::ModalResult::Ok);
   ASSERT_TRUE(ui::user::click(list.btnExportaExcel));
   EXPECT_TRUE(std::filesystem::exists(file));
+  std::filesystem::remove(file);
+  EXPECT_TRUE(host.unused().empty());
+}
+
+TEST_F(ListWindow, InEnglishTheTextsSetWhileRunningAndTheMessagesAreEnglish) {
+  auto& dispatcher = app.create<apuracao::i18n::LanguageDispatcher>("siLangDispatcher_Main");
+  dispatcher.setActiveLanguage(3);
+  insertAssessment(connection, 7, 1, "DATA_INICIAL, DATA_FINAL, DATA_FECHAMENTO, USUARIO_FECHAMENTO",
+                   "'2020-01-01', '2020-12-31', '2021-01-15', 'ANA'");
+  connection.call("PKG_KORVA.SET_EMPRESA", {1});
+  auto& list = openList();
+
+  // The CSLL group is set for the start year just before the detail window shows.
+  onDetail([&](TF_ApuracaoContabilDetalhe& f) {
+    EXPECT_EQ(f.lblCSLL.caption(), "Legal Entity Subject to the 9%, 15% or 20% CSLL Rate");
+    EXPECT_EQ(f.cxDBRadioCSLL.items(), (std::vector<std::string>{"9%", "15%", "20%"}));
+    ASSERT_TRUE(ui::user::click(f.B_Sair));
+  });
+  ASSERT_TRUE(ui::user::click(list.B_Altera));
+
+  host.answer("Do you delete record?", ui::ModalResult::Yes);
+  host.answer("The accounting assessment period cannot be deleted because it is closed!", ui::ModalResult::Ok);
+  ASSERT_TRUE(ui::user::click(list.B_Exclui));
+
+  const auto file = std::filesystem::temp_directory_path() / ("apuracao-list-en-" + std::to_string(::getpid()) + ".xlsx");
+  host.chooseFile(file.string());
+  host.answer("Grid export completed.", ui::ModalResult::Ok);
+  ASSERT_TRUE(ui::user::click(list.btnExportaExcel));
+  ASSERT_EQ(host.dialogs().size(), 1u);
+  EXPECT_EQ(host.dialogs()[0].title, "Export grid data");
   std::filesystem::remove(file);
   EXPECT_TRUE(host.unused().empty());
 }

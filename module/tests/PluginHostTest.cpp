@@ -74,9 +74,10 @@ TEST(PluginHost, LoadsSynchronisesOpensAndUnloadsLeavingTheHandleClean) {
   ::testing::internal::CaptureStderr();
   open(0, 1);  // modal: the server's clock is this machine's
   open(0, 0);  // modeless
+  // The session asked for English.
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "[apuracao] no window system: Apuração Contábil closed unseen\n"
-            "[apuracao] window opened: Apuração Contábil\n");
+            "[apuracao] no window system: Accounting Assessment closed unseen\n"
+            "[apuracao] window opened: Accounting Assessment\n");
 
   libExit();
   EXPECT_FALSE(hasFunction(handle, "SELECT SYSDATE()"));  // no code of the module left on the handle

@@ -4,8 +4,12 @@
 // screenshot of the window is left in the temporary folder.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTableView>
 #include <QTimer>
@@ -78,6 +82,51 @@ TEST_F(HostRunTest, OpensTheListWindowOfANewDemoDatabaseModallyUntilTheUserClose
   EXPECT_EQ(gridFont, "DejaVu Sans");
   EXPECT_NE(QApplication::palette().color(QPalette::Window), windowColour);
   EXPECT_TRUE(qApp->styleSheet().isEmpty());
+}
+
+TEST_F(HostRunTest, InEnglishTheListWindowShowsEnglishTextsThatFitTheirControls) {
+  host::ErpSession session = host::ErpSession::open({.database = database(), .user = "korva", .language = 3}, {});
+  QString shownTitle;
+  QStringList texts;  // buttons, labels, menu entries and column titles, as shown
+  QStringList cut;    // texts wider than the room their control gives them
+  const WindowsShown watch([&](QWidget& shown) {
+    shownTitle = shown.windowTitle();
+    for (auto* button : shown.findChildren<QAbstractButton*>()) {
+      if (!button->isVisible() || button->text().isEmpty()) continue;
+      texts << button->text();
+      if (button->width() < button->sizeHint().width()) cut << button->text();
+    }
+    for (auto* label : shown.findChildren<QLabel*>()) {
+      if (!label->isVisible() || label->text().isEmpty()) continue;
+      texts << label->text();
+      if (label->width() < label->sizeHint().width()) cut << label->text();
+    }
+    if (auto* menu = shown.findChild<QMenuBar*>())
+      for (QAction* action : menu->actions()) texts << action->text();
+    if (auto* grid = controlIn<QTableView>(shown, "cxGridApuracaoContabil")) {
+      const QHeaderView& header = *grid->horizontalHeader();
+      for (int column = 0; column < grid->model()->columnCount(); ++column) {
+        const QString title = grid->model()->headerData(column, Qt::Horizontal).toString();
+        texts << title;
+        if (!header.isSectionHidden(column) && header.sectionSize(column) < header.fontMetrics().horizontalAdvance(title))
+          cut << title;
+      }
+    }
+    shown.grab().save(QDir::temp().filePath("quilvane-host-list-en.png"));
+    shown.close();
+  });
+  {
+    const host::ModuleLibrary module(APURACAO_PLUGIN_PATH);
+    module.dbSync(session.handle());
+    module.open(true);
+    module.libExit();
+  }
+  EXPECT_EQ(shownTitle, "Accounting Assessment");
+  for (const char* english : {"&New", "E&xit", "Company", "Export", "Assessment Key", "Closing User"})
+    EXPECT_TRUE(texts.contains(QString::fromUtf8(english))) << english << " in " << texts.join(" | ").toStdString();
+  for (const char* portuguese : {"Empresa", "Exportar", "Chave Apuração", "&Localizar"})
+    EXPECT_FALSE(texts.contains(QString::fromUtf8(portuguese))) << portuguese;
+  EXPECT_TRUE(cut.isEmpty()) << cut.join(" | ").toStdString();
 }
 
 TEST_F(HostRunTest, ModelessRunEndsWhenTheLastWindowCloses) {

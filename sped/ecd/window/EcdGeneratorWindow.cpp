@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "framework/TF_PesquisaGlobal5.h"
-#include "framework/Translation.h"
+#include "platform/i18n/Translation.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Application.h"
@@ -84,9 +84,11 @@ EcdGeneratorWindow::EcdGeneratorWindow(ui::Component& owner, std::string name, d
   DBLookupComboBox1.setListSource(&DS_Empresa);
   DBLookupComboBox1.setKeyField("CODIGO_EMPRESA");
   DBLookupComboBox1.setListField("EMPRESA");
+  // Both are read by position; values of their own let the captions translate.
   CB_IndicadorTipoECD.setItems({"0 - ECD de empresa não participante de SCP como sócio ostensivo.",
-                                "1 - ECD de empresa participante de SCP como sócio ostensivo.", "2 - ECD da SCP"});
-  rdgFinalidade.setItems({"0 - Original", "1 - Substituta"});
+                                "1 - ECD de empresa participante de SCP como sócio ostensivo.", "2 - ECD da SCP"},
+                               {"0", "1", "2"});
+  rdgFinalidade.setItems({"0 - Original", "1 - Substituta"}, {"0", "1"});
   rdgFinalidade.setItemIndex(0);
   GroupBox1.setCaption("Natureza do Livro");
   lblHash.setVisible(false);
@@ -303,7 +305,7 @@ void EcdGeneratorWindow::B_VisualizaClick(ui::Component& sender) {
 }
 
 void EcdGeneratorWindow::showRunMessage(const EcdMessage& message) {
-  application().messageBox(framework::translatedText(*this, message.text), {}, iconOf(message.kind),
+  application().messageBox(i18n::translatedText(*this, message.text), {}, iconOf(message.kind),
                            ui::MessageButtons::Ok);
   if (ui::Control* control = controlOf(message.input); control != nullptr && control->canFocus()) control->setFocus();
 }

@@ -1,5 +1,7 @@
 #include "sped/ecd/window/GenerationProgressForm.h"
 
+#include "platform/i18n/Translation.h"
+
 namespace apuracao::sped::ecd {
 
 GenerationProgressForm::GenerationProgressForm(ui::Component& owner, std::string name)
@@ -9,7 +11,7 @@ GenerationProgressForm::GenerationProgressForm(ui::Component& owner, std::string
 }
 
 void GenerationProgressForm::start(const std::string& fileType) {
-  lblArquivo.setCaption("Gerando arquivo " + fileType + "...");
+  lblArquivo.setCaption(i18n::translatedText(*this, "Gerando arquivo " + fileType + "..."));
   lblEtapa.setCaption({});
   if (!visible()) show();
 }

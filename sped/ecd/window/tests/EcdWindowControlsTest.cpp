@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/db/Dataset.h"
 #include "platform/i18n/LanguageDispatcher.h"
+#include "platform/i18n/testing/TextsLeftInPortuguese.h"
+#include "sped/ecd/window/GenerationProgressForm.h"
 #include "sped/ecd/window/tests/EcdWindowFixture.h"
 
 namespace ui = apuracao::ui;
 namespace db = apuracao::db;
 using apuracao::sped::ecd::EcdAssessmentData;
+using apuracao::sped::ecd::GenerationProgressForm;
 using apuracao::sped::ecd::TF_ExportacaoECD_90;
 using apuracao::sped::ecd::testing::EcdWindowTest;
 
@@ -227,13 +232,64 @@ TEST_F(EcdWindowTest, FolderChooserPutsTheChosenFolderBeforeTheFileName) {
   EXPECT_EQ(w.EditCaminho.text(), (folder.path() / "saida" / "ECD.txt").string());
 }
 
-TEST_F(EcdWindowTest, TheWindowFollowsTheLanguageUnderTheGeneratorBasesTexts) {
+TEST_F(EcdWindowTest, TheWindowAndItsProgressFormFollowTheLanguage) {
+  struct Case {
+    const char* portuguese;
+    std::function<std::string(TF_ExportacaoECD_90&)> shown;
+    const char* spanish;
+    const char* english;
+  };
+  const Case cases[] = {
+      {"Escrituração Contábil Digital Versão 9.0 - Nova Versão", [](TF_ExportacaoECD_90& w) { return w.caption(); },
+       "Escrituración Contable Digital Versión 9.0 - Nueva Versión",
+       "Digital Accounting Bookkeeping Version 9.0 - New Version"},
+      {"&Sair", [](TF_ExportacaoECD_90& w) { return w.B_Sair.caption(); }, "&Salir", "E&xit"},
+      {"Exibir o relatório em vídeo", [](TF_ExportacaoECD_90& w) { return w.B_Visualiza.hint(); },
+       "Vea el informe en video", "View the report on video"},
+      {"&Gerar Arquivo", [](TF_ExportacaoECD_90& w) { return w.B_Visualiza.caption(); }, "&Generar Archivo",
+       "&Generate File"},
+      {"Filial", [](TF_ExportacaoECD_90& w) { return w.lblFilial.caption(); }, "Sucursal", "Branch"},
+      {"Natureza do Livro", [](TF_ExportacaoECD_90& w) { return w.GroupBox1.caption(); }, "Naturaleza del Libro",
+       "Book Nature"},
+      {"Razão", [](TF_ExportacaoECD_90& w) { return w.CheckBox2.caption(); }, "Mayor", "General Ledger"},
+      {"1 - Substituta", [](TF_ExportacaoECD_90& w) { return w.rdgFinalidade.items().at(1); }, "1 - Sustituta",
+       "1 - Replacement"},
+      {"2 - ECD da SCP", [](TF_ExportacaoECD_90& w) { return w.CB_IndicadorTipoECD.items().at(2); },
+       "2 - ECD de la SCP", "2 - ECD of the SCP"},
+      {"Aguarde...",
+       [](TF_ExportacaoECD_90& w) { return w.find<GenerationProgressForm>("F_MensagemGeracao")->lblAguarde.caption(); },
+       "Espere...", "Please wait..."},
+  };
   auto& dispatcher = app.create<apuracao::i18n::LanguageDispatcher>("siLangDispatcher_Main");
-  dispatcher.setActiveLanguage(3);
+  for (int language : {2, 3}) {
+    SCOPED_TRACE(language);
+    dispatcher.setActiveLanguage(language);
+    TF_ExportacaoECD_90& w = newWindow();
+    for (const Case& c : cases) EXPECT_EQ(c.shown(w), language == 2 ? c.spanish : c.english) << c.portuguese;
+  }
+
+  // Nothing of the window is left in Portuguese in English.
   TF_ExportacaoECD_90& w = newWindow();
-  EXPECT_EQ(w.B_Sair.caption(), "E&xit");
-  EXPECT_EQ(w.B_Visualiza.hint(), "View the report on video");
-  EXPECT_EQ(w.B_Visualiza.caption(), "&Gerar Arquivo");  // no translation: stays Portuguese
+  const std::set<std::string> shared{"0 - Original"};
+  EXPECT_EQ(apuracao::i18n::testing::textsLeftInPortuguese(dispatcher, w, apuracao::i18n::Language::English, shared),
+            std::vector<std::string>{});
   dispatcher.setActiveLanguage(1);
   EXPECT_EQ(w.B_Sair.caption(), "&Sair");
+}
+
+TEST_F(EcdWindowTest, ARunsMessagesAndProgressAreInTheActiveLanguage) {
+  auto& dispatcher = app.create<apuracao::i18n::LanguageDispatcher>("siLangDispatcher_Main");
+  dispatcher.setActiveLanguage(3);
+  TF_ExportacaoECD_90& w = readyWindow();
+  w.Edit2.setText({});
+  host.answer("The Order field must be filled in!", ui::ModalResult::Ok);
+  ASSERT_TRUE(ui::user::click(w.B_Visualiza));
+  EXPECT_EQ(w.focusedControl(), &w.Edit2);
+
+  w.Edit2.setText("1");
+  host.answer("Processing Completed!", ui::ModalResult::Ok);
+  ASSERT_TRUE(ui::user::click(w.B_Visualiza));
+  EXPECT_EQ(w.find<GenerationProgressForm>("F_MensagemGeracao")->lblArquivo.caption(), "Generating ECD file...");
+  EXPECT_TRUE(failures.empty());
+  EXPECT_TRUE(host.unused().empty());
 }
