@@ -6,24 +6,6 @@
 namespace apuracao::assessment {
 namespace {
 
-void selectQualifications(ui::DatasetComponent& query, const char* condition) {
-  query.dataset.sql.assign({"SELECT ID_ECF_COD_QUALIFICACAO, CODIGO, DESCRICAO, CODIGO || ' - ' || DESCRICAO TEXTO",
-                            "FROM V_ECF_COD_QUALIFICACAO", std::string("WHERE ") + condition, "ORDER BY CODIGO"});
-}
-
-void bindQualification(ui::LookupComboBox& box, ui::DataSource& row, ui::DataSource& list, const char* field) {
-  box.setDataSource(&row);
-  box.setDataField(field);
-  box.setListSource(&list);
-  box.setKeyField("ID_ECF_COD_QUALIFICACAO");
-  box.setListField("TEXTO");
-}
-
-void reopen(db::Dataset& dataset) {
-  if (dataset.isActive()) dataset.close();
-  dataset.open();
-}
-
 // The entry a qualification look-up stands on, when one is chosen.
 std::optional<DetailInputs::Qualification> chosenEntry(const ui::LookupComboBox& box,
                                                        const ui::DatasetComponent& list) {
@@ -59,36 +41,11 @@ TF_ApuracaoContabilDetalhe::TF_ApuracaoContabilDetalhe(ui::Component& owner, std
   txtUsuario.setDataField("USUARIO_CRIACAO");
   txtUsuario.setReadOnly(true);
 
-  qryFormaApurEstimaMensal.dataset.sql.assign(
-      {"SELECT CODIGO, DESCRICAO, CODIGO || ' - ' || DESCRICAO TEXTO", "FROM V_ECF_FORMA_APUR_ESTIMA_MENSAL",
-       "ORDER BY CODIGO"});
-  cmbFormaApuracaoEstimativaMensal.setDataSource(row);
-  cmbFormaApuracaoEstimativaMensal.setDataField("ECF_MES_BAL_RED");
-  cmbFormaApuracaoEstimativaMensal.setListSource(&dsFormaApurEstimaMensal);
-  cmbFormaApuracaoEstimativaMensal.setKeyField("CODIGO");
-  cmbFormaApuracaoEstimativaMensal.setListField("TEXTO");
-
-  selectQualifications(qryCodQualifContador, kSignatoryQualifications);
-  selectQualifications(qryCodQualifProcurador, kSignatoryQualifications);
-  selectQualifications(qryCodQualifRespTermo, kTermSignerQualifications);
-  bindQualification(lkpCodQualificacaoCont, *row, dsCodQualifContador, "ID_ECF_COD_QUALIFICACAO");
-  lkpCodQualificacaoCont.setTag(1);
-  bindQualification(lkpCodQualificacaoProcurador, *row, dsCodQualifProcurador, "ID_ECF_PROC_COD_QUALIFICACAO");
-  lkpCodQualificacaoProcurador.setTag(2);
-  bindQualification(dblkpQualificacaoResponsavelTermo, *row, dsCodQualifRespTermo, "ID_ECD_RESP_TERMO_COD_QUALIF");
-  dblkpQualificacaoResponsavelTermo.setTag(1);
-
-  rdbRespAssinante1.setTag(1);
-  rdbRespAssinante2.setTag(2);
-  rdbRespAssinante1.onClick = [this](ui::Component& sender) { rdbRespAssinante1Click(sender); };
-  rdbRespAssinante2.onClick = [this](ui::Component& sender) { rdbRespAssinante1Click(sender); };
-
-  cxDBRadioCSLL.setDataSource(row);
-  cxDBRadioCSLL.setDataField("ECF_IND_ALIQ_CSLL");
-  cxDBRadioCSLL.setItems({"Sim", "Não"}, {"S", "N"});
-  cxDBRadioCSLL.setColumns(2);
-
-  qryVersaoECD.dataset.sql.assign({"SELECT BuscaVersaoECD(:data) versao"});
+  setUpGeneralPage();
+  setUpQuestionnairePages();
+  setUpClosingPage();
+  setUpTermPanel();
+  setUpLocks();
 
   PageControl1.setActivePage(&pgParametros);
   PageControl2.setActivePage(&pgGerais);
@@ -96,13 +53,9 @@ TF_ApuracaoContabilDetalhe::TF_ApuracaoContabilDetalhe(ui::Component& owner, std
   setActiveControl(&edtDataInicial);
 }
 
-void TF_ApuracaoContabilDetalhe::reopenVersions() {
-  db::Dataset& versions = qryVersaoECD.dataset;
-  if (versions.isActive()) versions.close();
-  const db::Field* start = MainTable != nullptr && MainTable->isActive() ? MainTable->findField("DATA_INICIAL")
-                                                                          : nullptr;
-  versions.setParam("data", start != nullptr ? start->value() : db::Value());
-  versions.open();
+bool TF_ApuracaoContabilDetalhe::editing() const {
+  return MainTable != nullptr &&
+         (MainTable->state() == db::DatasetState::Edit || MainTable->state() == db::DatasetState::Insert);
 }
 
 DetailInputs TF_ApuracaoContabilDetalhe::inputs() {
@@ -119,21 +72,18 @@ DetailInputs TF_ApuracaoContabilDetalhe::inputs() {
   return in;
 }
 
-void TF_ApuracaoContabilDetalhe::focusMonthlyEstimate() {
-  if (cmbFormaApuracaoEstimativaMensal.canFocus()) cmbFormaApuracaoEstimativaMensal.setFocus();
-}
-
 void TF_ApuracaoContabilDetalhe::FormShow() {
   TF_DetailGrid5::FormShow();
-  for (ui::DatasetComponent* query :
-       {&qryFormaApurEstimaMensal, &qryCodQualifContador, &qryCodQualifProcurador, &qryCodQualifRespTermo})
-    reopen(query->dataset);
-  reopenVersions();
+  showClosingPage();
   PageControl1.setActivePage(&pgParametros);
   PageControl2.setActivePage(&pgGerais);
   pagGeraisIdentificacaoAssinantes.setActivePage(&tbsIdentificacaoAssinantes);
   if (list_.Q_Empresa.dataset.isActive() && !list_.Q_Empresa.dataset.isEmpty())
     txtEmpresa.setCaption(list_.Q_Empresa.dataset.fieldByName("RAZAO_SOCIAL").asString());
+  AtivaDesativaCampos();
+  showGeneralPage();
+  showQuestionnairePages();
+  showTermPanel();
 
   settingRadios_ = true;
   const bool contador = MainTable != nullptr && MainTable->fieldByName("ECF_CONTADOR_RESP_LEGAL").asString() == "S";

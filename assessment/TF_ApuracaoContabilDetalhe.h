@@ -14,6 +14,7 @@
 //   saved by the base (Grava); the list's MainTableBeforePost reads inputs()
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "assessment/AssessmentSave.h"
@@ -23,6 +24,10 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DatasetComponent.h"
 #include "platform/ui/DbControls.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/Lists.h"
 #include "platform/ui/LookupComboBox.h"
 
 namespace apuracao::assessment {
@@ -63,7 +68,9 @@ class TF_ApuracaoContabilDetalhe : public framework::TF_DetailGrid5 {
       "tbsInformacoesPrograma", PageControl2, "Identificação dos Tipos de Programa")};
   ui::TabSheet& TbS_IRPJ_CSLL{PageControl2.add<ui::TabSheet>("TbS_IRPJ_CSLL", PageControl2, "IRPJ e CSLL")};
 
-  // ---- "Gerais": monthly estimate and signatories ----
+  // =====================================================================
+  // "Gerais" and the header's branch documents (DetailGeneralPage.cpp)
+  // =====================================================================
   ui::DatasetComponent& qryFormaApurEstimaMensal{create<ui::DatasetComponent>("qryFormaApurEstimaMensal", TF_DetailGrid5::connection())};
   ui::DataSource& dsFormaApurEstimaMensal{
       create<ui::DataSource>("dsFormaApurEstimaMensal", &qryFormaApurEstimaMensal.dataset)};
@@ -94,17 +101,121 @@ class TF_ApuracaoContabilDetalhe : public framework::TF_DetailGrid5 {
   ui::LookupComboBox& lkpCodQualificacaoProcurador{GroupBox2.add<ui::LookupComboBox>("lkpCodQualificacaoProcurador")};
   ui::RadioButton& rdbRespAssinante2{GroupBox2.add<ui::RadioButton>("rdbRespAssinante2", "Responsável Legal")};
 
-  // ---- "Questionário": the CSLL rate group ----
+  // Field rules of the tax parameters; the first three do nothing while the stored assessment is closed.
+  void HabilitaCamposSCP();
+  void HabilitaDataSituacaoEspecial();
+  void HabilitaEscrituracaoPresumido();
+  void MostraAbaIRPJCSLL();
+  void gerenciaCriterioReceita();
+  void MontaFiliaisConsolidadas(std::int64_t company);
+  // qryIndicadorSituacaoEspecial and qryIndicadorInicioPeriodo for that ECF layout version.
+  void reopenIndicatorLists(const std::string& ecfVersion);
+  // END OF "Gerais"
+
+  // =====================================================================
+  // "Questionário", "Identificação dos Tipos de Programa" and the
+  // verification term of a substitute ECD (DetailQuestionnairePages.cpp)
+  // =====================================================================
   ui::Label& lblCSLL{pgQuestionario.add<ui::Label>("lblCSLL", "PJ Sujeita à Alíquota da CSLL de 15%")};
   ui::DBRadioGroup& cxDBRadioCSLL{pgQuestionario.add<ui::DBRadioGroup>("cxDBRadioCSLL")};
 
-  // ---- "Fechamento": the verification term's signer ----
-  ui::Panel& pnlECDRespTermo{pgFechamento.add<ui::Panel>("pnlECDRespTermo")};
+  void MostraAbaTiposPrograma(bool visible);
+  // "Habilita para outros tipos de benefícios fiscais" only for ECF layouts up to 9 (none without a start date).
+  void showOtherBenefits(const std::string& ecfVersion);
+  // END OF "Questionário"
+
+  // =====================================================================
+  // "Fechamento": closing, the ECD and ECF groups (DetailClosingPage.cpp)
+  // =====================================================================
+  ui::GroupBox& grbFechamento{pgFechamento.add<ui::GroupBox>("grbFechamento")};
+  ui::Label& lblDataFechamento{grbFechamento.add<ui::Label>("lblDataFechamento", "Data Fechamento")};
+  ui::DBEdit& edtDataFechamento{grbFechamento.add<ui::DBEdit>("edtDataFechamento")};
+  ui::Label& lblUsuarioFechamento{grbFechamento.add<ui::Label>("lblUsuarioFechamento", "Usuário")};
+  ui::DBEdit& edtUsuarioFechamento{grbFechamento.add<ui::DBEdit>("edtUsuarioFechamento")};
+  ui::Button& B_ImprimirApuracao{grbFechamento.add<ui::Button>("B_ImprimirApuracao", "Fechar")};
+
+  ui::GroupBox& grbECD{pgFechamento.add<ui::GroupBox>("grbECD")};
+  ui::Panel& pnlECDTop{grbECD.add<ui::Panel>("pnlECDTop")};
+  ui::Label& lblVersaoECD{pnlECDTop.add<ui::Label>("lblVersaoECD", "Versão")};
+  ui::Label& txtVersaoECD{pnlECDTop.add<ui::Label>("txtVersaoECD")};
+  ui::DBRadioGroup& rdgRetificadoraECD{pnlECDTop.add<ui::DBRadioGroup>("rdgRetificadoraECD", "Finalidade da Escrituração")};
+  ui::Label& lblCaminhoECD{pnlECDTop.add<ui::Label>("lblCaminhoECD", "Caminho")};
+  ui::Edit& edtCaminhoECD{pnlECDTop.add<ui::Edit>("edtCaminhoECD")};
+  ui::Button& btnCaminhoECD{pnlECDTop.add<ui::Button>("btnCaminhoECD", "...")};
+  ui::Button& btnGerarECD{pnlECDTop.add<ui::Button>("btnGerarECD", "Gerar")};
+  ui::Button& btnExportarECD{pnlECDTop.add<ui::Button>("btnExportarECD", "Exportar")};
+  ui::Label& lblUltimaDataGeracaoECD{pnlECDTop.add<ui::Label>("lblUltimaDataGeracaoECD", "Última Data Geração")};
+  ui::DBEdit& txtUltimaDataGeracaoECD{pnlECDTop.add<ui::DBEdit>("txtUltimaDataGeracaoECD")};
+  ui::Label& lblUsuarioECD{pnlECDTop.add<ui::Label>("lblUsuarioECD", "Usuário")};
+  ui::DBEdit& txtUsuarioECD{pnlECDTop.add<ui::DBEdit>("txtUsuarioECD")};
+  // The verification term's panel: its controls are the questionnaire unit's.
+  ui::Panel& pnlECDRespTermo{grbECD.add<ui::Panel>("pnlECDRespTermo")};
+
+  ui::GroupBox& grbECF{pgFechamento.add<ui::GroupBox>("grbECF")};
+  ui::Label& lblVersaoECF{grbECF.add<ui::Label>("lblVersaoECF", "Versão")};
+  ui::Label& txtVersaoECF{grbECF.add<ui::Label>("txtVersaoECF")};
+  ui::RadioGroup& rdgRetificadoraECF{grbECF.add<ui::RadioGroup>("rdgRetificadoraECF", "Retificadora")};
+  ui::Label& lblCaminhoECF{grbECF.add<ui::Label>("lblCaminhoECF", "Caminho")};
+  ui::Edit& edtCaminhoECF{grbECF.add<ui::Edit>("edtCaminhoECF")};
+  ui::Button& btnCaminhoECF{grbECF.add<ui::Button>("btnCaminhoECF", "...")};
+  ui::Button& btnGerarECF{grbECF.add<ui::Button>("btnGerarECF", "Gerar")};
+  ui::Button& btnExportarECF{grbECF.add<ui::Button>("btnExportarECF", "Exportar")};
+  ui::Label& lblUltimaDataGeracaoECF{grbECF.add<ui::Label>("lblUltimaDataGeracaoECF", "Última Data Geração")};
+  ui::DBEdit& txtUltimaDataGeracaoECF{grbECF.add<ui::DBEdit>("txtUltimaDataGeracaoECF")};
+  ui::Label& lblUsuarioECF{grbECF.add<ui::Label>("lblUsuarioECF", "Usuário")};
+  ui::DBEdit& txtUsuarioECF{grbECF.add<ui::DBEdit>("txtUsuarioECF")};
+  ui::Label& lblJustificativaECFDiferenca{
+      grbECF.add<ui::Label>("lblJustificativaECFDiferenca", "Justificativa Diferênça ECF x ECD")};
+  ui::DBEdit& edtJustificativaECFDiferenca{grbECF.add<ui::DBEdit>("edtJustificativaECFDiferenca")};
+  ui::FileDialog& SaveDialog1{create<ui::FileDialog>("SaveDialog1", ui::DialogKind::Save)};
+
+  // The layout versions of the start date.
+  ui::DatasetComponent& qryVersaoECD{create<ui::DatasetComponent>("qryVersaoECD", TF_DetailGrid5::connection())};
+  ui::DatasetComponent& qryVersaoECF{create<ui::DatasetComponent>("qryVersaoECF", TF_DetailGrid5::connection())};
+
+  // Closed test of the stored row, refreshed on show, on leaving the start date and after close or reopen.
+  bool apFechada = false;
+  std::string OldDataInicial;
+  std::string NewDataInicial;
+
+  void B_ImprimirApuracaoClick();
+  void btnGerarECDClick();
+  void btnGerarECFClick();
+  void btnExportarECDClick();
+  void btnExportarECFClick();
+  void btnCaminhoECDClick();
+  void btnCaminhoECFClick();
+  void edtCaminhoECDKeyDown(ui::Key& key, ui::Shift shift);
+  void edtCaminhoECFKeyDown(ui::Key& key, ui::Shift shift);
+  // Called back by the generators.
+  void GravaArquivoECD();
+  void GravaArquivoECF();
+  void mostraMensagem(bool ativa, const std::string& tipoArquivo);
+  // END OF "Fechamento"
+
+  // =====================================================================
+  // The verification term of a substitute ECD, on pnlECDRespTermo (DetailTermPanel.cpp)
+  // =====================================================================
   ui::LookupComboBox& dblkpQualificacaoResponsavelTermo{
       pnlECDRespTermo.add<ui::LookupComboBox>("dblkpQualificacaoResponsavelTermo")};
 
-  // ---- layout version of the start date ----
-  ui::DatasetComponent& qryVersaoECD{create<ui::DatasetComponent>("qryVersaoECD", TF_DetailGrid5::connection())};
+  // pnlECDRespTermo visible exactly for a substitute bookkeeping.
+  void rdgRetificadoraECDClick();
+  // END OF the verification term
+
+  // =====================================================================
+  // Locks, start date, form of assessment, page changes (DetailLocks.cpp)
+  // =====================================================================
+  void AtivaDesativaCampos();
+  void edtDataInicialEnter();
+  void edtDataInicialExit();
+  void PageControl2Change(bool& allowed);
+  // END OF locks
+
+  // The record is being edited or inserted.
+  [[nodiscard]] bool editing() const;
+  // The ECF layout version shown (txtVersaoECF), empty without a start date.
+  [[nodiscard]] std::string ecfVersion() const { return txtVersaoECF.caption(); }
 
   // What the list window's save reads from this window.
   [[nodiscard]] DetailInputs inputs();
@@ -118,8 +229,25 @@ class TF_ApuracaoContabilDetalhe : public framework::TF_DetailGrid5 {
   void rdbRespAssinante1Click(ui::Component& sender);
 
  private:
+  // Each page's unit: its bindings and handlers at creation, its part of the show.
+  void setUpGeneralPage();
+  void showGeneralPage();
+  void setUpQuestionnairePages();
+  void showQuestionnairePages();
+  void setUpTermPanel();
+  void showTermPanel();
+  void setUpClosingPage();
+  void showClosingPage();
+  void setUpLocks();
+
   TF_ApuracaoContabil& list_;
   bool settingRadios_ = false;
+
+  // ---- state of the "Gerais" unit ----
+  // END OF the state of "Gerais"
+
+  // ---- state of the questionnaire and term units ----
+  // END OF the state of the questionnaire and term units
 };
 
 }  // namespace apuracao::assessment

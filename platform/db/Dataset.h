@@ -100,6 +100,11 @@ class Dataset {
   // Opens with the defined fields and no rows, without a query.
   void openEmpty();
   void close();
+  // Closes when open, then opens: the statement runs again with the parameters as they are now.
+  void reopen() {
+    close();
+    open();
+  }
   // Reads the rows again with the current parameters and returns to the record
   // with the same keyFields values (or the same position); no open/close events.
   // Refused while editing or with changes not yet applied.
