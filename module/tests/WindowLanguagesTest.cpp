@@ -87,7 +87,12 @@ TEST_F(WindowLanguages, NoTextIsLeftInPortugueseInEnglish) {
   TF_ApuracaoContabil& list = openList(3);
   ASSERT_NE(module.siLangDispatcher_Main(), nullptr);
   i18n::LanguageDispatcher& dispatcher = *module.siLangDispatcher_Main();
-  const std::set<std::string> shared{"Y600", "&OK", "OK"};
+  // Names, codes and words the languages spell alike.
+  const std::set<std::string> shared{
+      "Y600", "&OK", "OK", "CRC", "UF", "e-mail", "CNPJ/CPF", "Original", "ECD", "ECF",
+      // "Gerais" page
+      // questionnaire pages and the verification term
+  };
   for (const ui::Component* window : std::initializer_list<const ui::Component*>{
            &list, list.detail(), module.F_PesquisaGlobal5()}) {
     EXPECT_EQ(i18n::testing::textsLeftInPortuguese(dispatcher, *window, i18n::Language::English, shared),
