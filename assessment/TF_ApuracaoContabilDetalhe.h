@@ -15,9 +15,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "assessment/AssessmentSave.h"
+#include "assessment/SpedGenerationRules.h"
 #include "framework/TF_DetailGrid5.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Containers.h"
@@ -28,6 +30,7 @@
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Lists.h"
+#include "sped/ecd/window/GenerationProgressForm.h"
 #include "platform/ui/LookupComboBox.h"
 
 namespace apuracao::assessment {
@@ -168,6 +171,8 @@ class TF_ApuracaoContabilDetalhe : public framework::TF_DetailGrid5 {
       grbECF.add<ui::Label>("lblJustificativaECFDiferenca", "Justificativa Diferênça ECF x ECD")};
   ui::DBEdit& edtJustificativaECFDiferenca{grbECF.add<ui::DBEdit>("edtJustificativaECFDiferenca")};
   ui::FileDialog& SaveDialog1{create<ui::FileDialog>("SaveDialog1", ui::DialogKind::Save)};
+  // The progress window the generators show through mostraMensagem.
+  sped::ecd::GenerationProgressForm& TF_Mensagem{create<sped::ecd::GenerationProgressForm>("TF_Mensagem")};
 
   // The layout versions of the start date.
   ui::DatasetComponent& qryVersaoECD{create<ui::DatasetComponent>("qryVersaoECD", TF_DetailGrid5::connection())};
@@ -210,6 +215,10 @@ class TF_ApuracaoContabilDetalhe : public framework::TF_DetailGrid5 {
   void edtDataInicialEnter();
   void edtDataInicialExit();
   void PageControl2Change(bool& allowed);
+  // The validation hook of ECF_FORMA_APURACAO while the window is shown: changing
+  // between annual and quarterly asks, book by book, to remove the computed periods.
+  void ValidaOuApagaApuracao(const db::Field& field, const db::Value& proposed);
+  void FormClose(ui::CloseAction& action) override;
   // END OF locks
 
   // The record is being edited or inserted.
@@ -239,6 +248,22 @@ class TF_ApuracaoContabilDetalhe : public framework::TF_DetailGrid5 {
   void setUpClosingPage();
   void showClosingPage();
   void setUpLocks();
+
+  // ---- the closing page ----
+  [[nodiscard]] std::int64_t assessmentId() const;
+  // Reopens both version queries and shows their versions.
+  void showVersions();
+  // Shows the refusal (when it has a text) and focuses the path edit it is about; false when none.
+  bool refused(const std::optional<Refusal>& refusal, ui::Control* pathEdit);
+  void saveAndEditAgain();
+  void exportBook(SpedBook book, ui::Edit& pathEdit);
+  void choosePath(ui::Edit& pathEdit, const char* fileName);
+
+  // ---- locks ----
+  // The start year's locks of the revenue criterion and the RTT/FCONT indicators.
+  void applyYearLocks(bool closed);
+  void installFormHook();
+  void removeFormHook();
 
   TF_ApuracaoContabil& list_;
   bool settingRadios_ = false;

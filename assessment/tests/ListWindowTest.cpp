@@ -130,7 +130,8 @@ TEST_F(ListWindow, ClosedAssessmentRefusesAnInconsistentSaveAndItsDeletion) {
                 ui::ModalResult::Ok);
     ASSERT_TRUE(ui::user::click(f.B_Grava));
     EXPECT_TRUE(f.visible());
-    EXPECT_EQ(f.focusedControl(), &f.cmbFormaApuracaoEstimativaMensal);
+    // Closed: the field to correct is locked like every other.
+    EXPECT_FALSE(f.cmbFormaApuracaoEstimativaMensal.enabled());
     host.answer(TF_ApuracaoContabilDetalhe::IDS_1, ui::ModalResult::No);
     ASSERT_TRUE(ui::user::click(f.B_Sair));
   });
@@ -156,9 +157,9 @@ TEST_F(ListWindow, ClosedAssessmentRefusesAnInconsistentSaveAndItsDeletion) {
 }
 
 TEST_F(ListWindow, OpeningAnAssessmentPreparesTheCsllGroupForItsStartYear) {
-  insertAssessment(connection, 1, 1, "DATA_INICIAL", "'2014-02-01'");
-  insertAssessment(connection, 2, 1, "DATA_INICIAL", "'2017-02-01'");
-  insertAssessment(connection, 3, 1, "DATA_INICIAL", "'2020-02-01'");
+  insertAssessment(connection, 1, 1, "DATA_INICIAL, DATA_FINAL", "'2014-02-01', '2014-12-31'");
+  insertAssessment(connection, 2, 1, "DATA_INICIAL, DATA_FINAL", "'2017-02-01', '2017-12-31'");
+  insertAssessment(connection, 3, 1, "DATA_INICIAL, DATA_FINAL", "'2020-02-01', '2020-12-31'");
   connection.call("PKG_KORVA.SET_EMPRESA", {1});
   auto& list = openList();
   const std::vector<std::vector<std::string>> expected = {{"S", "N"}, {"1", "2", "3"}, {"1", "4", "3"}};

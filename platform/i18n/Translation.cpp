@@ -6,9 +6,7 @@
 namespace apuracao::i18n {
 
 LanguageDispatcher* languageDispatcherOf(const ui::Component& component) {
-  for (ui::Component* c : ui::applicationOf(component).components())
-    if (auto* dispatcher = dynamic_cast<LanguageDispatcher*>(c)) return dispatcher;
-  return nullptr;
+  return ui::moduleObject<LanguageDispatcher>(ui::applicationOf(component));
 }
 
 std::string translatedText(const ui::Component& component, std::string_view portuguese) {

@@ -63,4 +63,12 @@ class Application : public Component {
 // The application that owns a component at some depth; throws std::logic_error when there is none.
 Application& applicationOf(const Component& component);
 
+// The first component of type T the application owns directly (a module-wide object), or nullptr.
+template <class T>
+T* moduleObject(const Application& application) {
+  for (Component* c : application.components())
+    if (auto* object = dynamic_cast<T*>(c)) return object;
+  return nullptr;
+}
+
 }  // namespace apuracao::ui
