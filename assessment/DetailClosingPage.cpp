@@ -79,6 +79,14 @@ void TF_ApuracaoContabilDetalhe::setUpClosingPage() {
     edtCaminhoECFKeyDown(key, shift);
   };
 
+  // The versions follow the start date: shown, never typed.
+  for (ui::Edit* version : {&txtVersaoECD, &txtVersaoECF}) {
+    version->setReadOnly(true);
+    version->setTabStop(false);
+    version->setColor(ui::Color::buttonFace());
+  }
+  for (ui::Edit* path : {&edtCaminhoECD, &edtCaminhoECF}) path->setWidth(480);
+
   SaveDialog1.setDefaultExt("TXT");
   SaveDialog1.setFilter("Arquivo Texto (*.txt)|*.TXT|Todos (*.*)|*.*");
 
@@ -89,8 +97,8 @@ void TF_ApuracaoContabilDetalhe::setUpClosingPage() {
 void TF_ApuracaoContabilDetalhe::showClosingPage() {
   edtCaminhoECD.setText({});
   edtCaminhoECF.setText({});
-  txtVersaoECD.setCaption({});
-  txtVersaoECF.setCaption({});
+  txtVersaoECD.setText({});
+  txtVersaoECF.setText({});
   rdgRetificadoraECF.setItemIndex(0);
   NewDataInicial = edtDataInicial.text();
   OldDataInicial = NewDataInicial;
@@ -128,8 +136,8 @@ void TF_ApuracaoContabilDetalhe::showVersions() {
     return query.isEmpty() || query.fieldByName("versao").isNull() ? std::string()
                                                                     : query.fieldByName("versao").asString();
   };
-  txtVersaoECD.setCaption(versionOf(qryVersaoECD.dataset));
-  txtVersaoECF.setCaption(versionOf(qryVersaoECF.dataset));
+  txtVersaoECD.setText(versionOf(qryVersaoECD.dataset));
+  txtVersaoECF.setText(versionOf(qryVersaoECF.dataset));
 }
 
 bool TF_ApuracaoContabilDetalhe::refused(const std::optional<Refusal>& refusal, ui::Control* pathEdit) {
@@ -161,7 +169,7 @@ void TF_ApuracaoContabilDetalhe::btnGerarECDClick() {
   if (MainTable == nullptr) return;
   ExecutaOnExit();
   if (refused(refuseEcdGeneration(connection(), assessmentId(), edtCaminhoECD.text()), &edtCaminhoECD)) return;
-  const std::string version = txtVersaoECD.caption();
+  const std::string version = txtVersaoECD.text();
   ui::Application& app = application();
   framework::TF_PesquisaGlobal5* search = ui::moduleObject<framework::TF_PesquisaGlobal5>(app);
   // The windows of the first layouts belong to this window, later ones to the application.

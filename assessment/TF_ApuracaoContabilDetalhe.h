@@ -140,7 +140,7 @@ class TF_ApuracaoContabilDetalhe : public framework::TF_DetailGrid5 {
   ui::GroupBox& grbECD{pgFechamento.add<ui::GroupBox>("grbECD")};
   ui::Panel& pnlECDTop{grbECD.add<ui::Panel>("pnlECDTop")};
   ui::Label& lblVersaoECD{pnlECDTop.add<ui::Label>("lblVersaoECD", "Versão")};
-  ui::Label& txtVersaoECD{pnlECDTop.add<ui::Label>("txtVersaoECD")};
+  ui::Edit& txtVersaoECD{pnlECDTop.add<ui::Edit>("txtVersaoECD")};
   ui::DBRadioGroup& rdgRetificadoraECD{pnlECDTop.add<ui::DBRadioGroup>("rdgRetificadoraECD", "Finalidade da Escrituração")};
   ui::Label& lblCaminhoECD{pnlECDTop.add<ui::Label>("lblCaminhoECD", "Caminho")};
   ui::Edit& edtCaminhoECD{pnlECDTop.add<ui::Edit>("edtCaminhoECD")};
@@ -156,7 +156,7 @@ class TF_ApuracaoContabilDetalhe : public framework::TF_DetailGrid5 {
 
   ui::GroupBox& grbECF{pgFechamento.add<ui::GroupBox>("grbECF")};
   ui::Label& lblVersaoECF{grbECF.add<ui::Label>("lblVersaoECF", "Versão")};
-  ui::Label& txtVersaoECF{grbECF.add<ui::Label>("txtVersaoECF")};
+  ui::Edit& txtVersaoECF{grbECF.add<ui::Edit>("txtVersaoECF")};
   ui::RadioGroup& rdgRetificadoraECF{grbECF.add<ui::RadioGroup>("rdgRetificadoraECF", "Retificadora")};
   ui::Label& lblCaminhoECF{grbECF.add<ui::Label>("lblCaminhoECF", "Caminho")};
   ui::Edit& edtCaminhoECF{grbECF.add<ui::Edit>("edtCaminhoECF")};
@@ -224,7 +224,7 @@ class TF_ApuracaoContabilDetalhe : public framework::TF_DetailGrid5 {
   // The record is being edited or inserted.
   [[nodiscard]] bool editing() const;
   // The ECF layout version shown (txtVersaoECF), empty without a start date.
-  [[nodiscard]] std::string ecfVersion() const { return txtVersaoECF.caption(); }
+  [[nodiscard]] std::string ecfVersion() const { return txtVersaoECF.text(); }
 
   // What the list window's save reads from this window.
   [[nodiscard]] DetailInputs inputs();

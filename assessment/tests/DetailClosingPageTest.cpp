@@ -130,7 +130,7 @@ TEST_F(DetailClosingPage, TheEcdIsGeneratedStampedStoredAndExportedByteForByte) 
   const std::filesystem::path exported = folder.path() / "copia.txt";
   onAssessment(1, [&](TF_ApuracaoContabilDetalhe& f) {
     toClosingPage(f);
-    EXPECT_EQ(f.txtVersaoECD.caption(), "9.00");
+    EXPECT_EQ(f.txtVersaoECD.text(), "9.00");
     EXPECT_EQ(f.edtCaminhoECD.text(), "");
     host.chooseFile(generated.string());
     ASSERT_TRUE(ui::user::click(f.btnCaminhoECD));
@@ -274,7 +274,7 @@ TEST_F(DetailClosingPage, LeavingTheStartDateSetsTheEndDateVersionsAndCsllGroup)
       EXPECT_EQ(f.MainTable->fieldByName("DATA_FINAL").value(), db::Value(c.end));
       EXPECT_EQ(f.cxDBRadioCSLL.values(), c.csllValues);
       EXPECT_EQ(f.MainTable->fieldByName("ECF_IND_ALIQ_CSLL").asString(), c.csll);
-      EXPECT_FALSE(f.txtVersaoECD.caption().empty());
+      EXPECT_FALSE(f.txtVersaoECD.text().empty());
       EXPECT_FALSE(f.ecfVersion().empty());
       leaveWithoutSaving(f);
     });

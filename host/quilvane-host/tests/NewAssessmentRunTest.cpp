@@ -16,11 +16,8 @@
 #include <QTest>
 #include <QToolButton>
 
-#include <sqlite3.h>
 
 #include <filesystem>
-#include <iostream>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -29,9 +26,11 @@
 
 #include "host/quilvane-host/ErpSession.h"
 #include "host/quilvane-host/ModuleLibrary.h"
+#include "host/quilvane-host/tests/RunHelpers.h"
 #include "host/quilvane-host/tests/WindowsShown.h"
 
 namespace host = apuracao::host;
+using namespace apuracao::host::testing;  // NOLINT: the run helpers read as the user's actions
 
 namespace {
 
@@ -54,38 +53,7 @@ struct Screens {
   std::filesystem::path message;
 };
 
-bool screenshot(QWidget& window, const std::filesystem::path& file) {
-  QCoreApplication::processEvents();
-  const bool saved = window.grab().save(QString::fromStdString(file.string()), "PNG");
-  std::cout << "screenshot of \"" << window.windowTitle().toStdString() << "\": " << file.string() << '\n';
-  return saved;
-}
-
-void clickOn(QAbstractButton* button) {
-  ASSERT_NE(button, nullptr);
-  QTest::mouseClick(button, Qt::LeftButton);
-}
-
-// The offscreen platform activates no window by itself; keys reach only the active one.
-void activate(QWidget& window) {
-  QApplication::setActiveWindow(&window);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-}
-
-QLineEdit* startDate(const QWidget& detail) {
-  auto* edit = controlIn<QWidget>(detail, "edtDataInicial");
-  return edit != nullptr ? edit->findChild<QLineEdit*>() : nullptr;
-}
-
-// The date typed key by key, then Tab to leave the field.
-void typeInto(QLineEdit* line, const QString& date) {
-  ASSERT_NE(line, nullptr);
-  line->setFocus(Qt::MouseFocusReason);
-  line->selectAll();
-  QTest::keyClicks(line, date);
-  QTest::keyClick(line, Qt::Key_Tab);
-  QCoreApplication::processEvents();
-}
+QLineEdit* startDate(const QWidget& detail) { return lineEditIn(detail, "edtDataInicial"); }
 
 // The question on leaving with changes is answered "Cancelar" (stay); any
 // other box is unexpected and answered so that nothing is saved.
@@ -104,27 +72,6 @@ void answer(QMessageBox& box, Seen& seen, const std::filesystem::path& shot) {
   if (button == nullptr) button = box.button(QMessageBox::No);
   if (button == nullptr) button = box.button(QMessageBox::Cancel);
   clickOn(button);
-}
-
-// Rows of `sql` read on a connection of its own to the database file.
-std::vector<std::vector<std::string>> rowsOf(const std::string& file, const std::string& sql) {
-  sqlite3* raw = nullptr;
-  const int opened = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
-  const std::unique_ptr<sqlite3, decltype(&sqlite3_close)> handle(raw, &sqlite3_close);
-  if (opened != SQLITE_OK) throw std::runtime_error("cannot open " + file + ": " + sqlite3_errmsg(raw));
-  sqlite3_stmt* rawStatement = nullptr;
-  if (sqlite3_prepare_v2(raw, sql.c_str(), -1, &rawStatement, nullptr) != SQLITE_OK)
-    throw std::runtime_error(sqlite3_errmsg(raw));
-  const std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> statement(rawStatement, &sqlite3_finalize);
-  std::vector<std::vector<std::string>> rows;
-  while (sqlite3_step(rawStatement) == SQLITE_ROW) {
-    std::vector<std::string>& row = rows.emplace_back();
-    for (int column = 0; column < sqlite3_column_count(rawStatement); ++column) {
-      const unsigned char* text = sqlite3_column_text(rawStatement, column);
-      row.emplace_back(text != nullptr ? reinterpret_cast<const char*>(text) : "NULL");
-    }
-  }
-  return rows;
 }
 
 class NewAssessmentRunTest : public ::testing::Test {

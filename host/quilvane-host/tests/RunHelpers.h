@@ -1,0 +1,98 @@
+// What the end-to-end runs do to the module's real windows, as a user does:
+// click, type and leave a field, pick a tab; screenshots for a person to look
+// at; rows read back from the database file on a connection of their own.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "host/quilvane-host/tests/WindowsShown.h"
+
+namespace apuracao::host::testing {
+
+inline bool screenshot(QWidget& window, const std::filesystem::path& file) {
+  QCoreApplication::processEvents();
+  const bool saved = window.grab().save(QString::fromStdString(file.string()), "PNG");
+  std::cout << "screenshot of \"" << window.windowTitle().toStdString() << "\": " << file.string() << '\n';
+  return saved;
+}
+
+inline void clickOn(QAbstractButton* button) {
+  ASSERT_NE(button, nullptr);
+  QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// The offscreen platform activates no window by itself; keys reach only the active one.
+inline void activate(QWidget& window) {
+  QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+}
+
+// The line edit of a control: the control's widget itself or the one inside it (a date edit).
+inline QLineEdit* lineEditIn(const QWidget& window, const char* control) {
+  auto* widget = controlIn<QWidget>(window, control);
+  if (widget == nullptr) return nullptr;
+  if (auto* line = qobject_cast<QLineEdit*>(widget)) return line;
+  return widget->findChild<QLineEdit*>();
+}
+
+// The text typed key by key over what was there, then Tab to leave the field.
+inline void typeInto(QLineEdit* line, const QString& text) {
+  ASSERT_NE(line, nullptr);
+  line->setFocus(Qt::MouseFocusReason);
+  line->selectAll();
+  QTest::keyClicks(line, text);
+  QTest::keyClick(line, Qt::Key_Tab);
+  QCoreApplication::processEvents();
+}
+
+// A click on the tab `index` of a page control; false when the page control has no such tab.
+inline bool clickTab(const QWidget& window, const char* pageControl, int index) {
+  auto* widget = controlIn<QWidget>(window, pageControl);
+  if (widget == nullptr) return false;
+  auto* tabs = qobject_cast<QTabWidget*>(widget);
+  if (tabs == nullptr) tabs = widget->findChild<QTabWidget*>();
+  if (tabs == nullptr || index >= tabs->count()) return false;
+  QTabBar* bar = tabs->tabBar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+  QCoreApplication::processEvents();
+  return tabs->currentIndex() == index;
+}
+
+// Rows of `sql` read on a connection of its own to the database file.
+inline std::vector<std::vector<std::string>> rowsOf(const std::string& file, const std::string& sql) {
+  sqlite3* raw = nullptr;
+  const int opened = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+  const std::unique_ptr<sqlite3, decltype(&sqlite3_close)> handle(raw, &sqlite3_close);
+  if (opened != SQLITE_OK) throw std::runtime_error("cannot open " + file + ": " + sqlite3_errmsg(raw));
+  sqlite3_stmt* rawStatement = nullptr;
+  if (sqlite3_prepare_v2(raw, sql.c_str(), -1, &rawStatement, nullptr) != SQLITE_OK)
+    throw std::runtime_error(sqlite3_errmsg(raw));
+  const std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> statement(rawStatement, &sqlite3_finalize);
+  std::vector<std::vector<std::string>> rows;
+  while (sqlite3_step(rawStatement) == SQLITE_ROW) {
+    std::vector<std::string>& row = rows.emplace_back();
+    for (int column = 0; column < sqlite3_column_count(rawStatement); ++column) {
+      const unsigned char* text = sqlite3_column_text(rawStatement, column);
+      row.emplace_back(text != nullptr ? reinterpret_cast<const char*>(text) : "NULL");
+    }
+  }
+  return rows;
+}
+
+}  // namespace apuracao::host::testing
