@@ -17,6 +17,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/erp/testing/ErpTestDatabase.h"
+#include "platform/i18n/LanguageDispatcher.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ScriptedHost.h"
 #include "platform/ui/User.h"
@@ -316,6 +317,29 @@ TEST_F(DetailClosingPage, ChangingTheFormOfAssessmentAsksOnlyForTheBooksWithPeri
     EXPECT_EQ(lacsPeriods(), 0);
     leaveWithoutSaving(f);
   });
+  EXPECT_TRUE(host.unused().empty());
+}
+
+TEST_F(DetailClosingPage, InEnglishThePageAndItsMessagesAreEnglish) {
+  app.create<i18n::LanguageDispatcher>("siLangDispatcher_Main").setActiveLanguage(3);
+  onAssessment(1, [&](TF_ApuracaoContabilDetalhe& f) {
+    toClosingPage(f);
+    EXPECT_EQ(f.B_ImprimirApuracao.caption(), "Reopen");
+    EXPECT_EQ(f.btnGerarECD.caption(), "Generate");
+    host.answer("Operation not allowed! This module does not generate the ECF in version 0011 of the layout.",
+                ui::ModalResult::Ok);
+    ASSERT_TRUE(ui::user::type(f.edtCaminhoECF, (folder.path() / "ECF.txt").string()));
+    ASSERT_TRUE(ui::user::click(f.btnGerarECF));
+    // The stored row changes behind the window: only the refusal reads it, nothing saves after.
+    connection.execute("UPDATE APURACAO_CONTABIL SET ECD_FINALIDADE_ESCRITURACAO = '1' WHERE ID_APURACAO_CONTABIL = 1");
+    ASSERT_TRUE(ui::user::type(f.edtCaminhoECD, (folder.path() / "ECD.txt").string()));
+    host.answer("Operation not allowed!\rThe Verification Term must be given when the Purpose of the Bookkeeping is "
+                "Substitute.",
+                ui::ModalResult::Ok);
+    ASSERT_TRUE(ui::user::click(f.btnGerarECD));
+    leaveWithoutSaving(f);
+  });
+  EXPECT_TRUE(failures.empty());
   EXPECT_TRUE(host.unused().empty());
 }
 

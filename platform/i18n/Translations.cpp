@@ -22,6 +22,7 @@ std::string unescape(std::string_view cell, std::string_view sourceName, int lin
     switch (cell[i]) {
       case 't': out += '\t'; break;
       case 'n': out += '\n'; break;
+      case 'r': out += '\r'; break;
       case '\\': out += '\\'; break;
       default:
         throw std::invalid_argument(std::string(sourceName) + ":" + std::to_string(line) + ": unknown escape \\" +

@@ -8,7 +8,7 @@
 // scope "*" applies everywhere; any other scope (a form's class name, such as
 // "TF_Print_Form5") applies only to the components registered under it and
 // wins over "*". An empty cell means "no translation": the Portuguese text
-// stays. In cells, "\t", "\n" and "\\" stand for a tab, a line break and a
+// stays. In cells, "\t", "\n", "\r" and "\\" stand for a tab, a line break, a carriage return and a
 // backslash. Later entries replace earlier ones with the same scope and key.
 #pragma once
 
