@@ -137,7 +137,8 @@ void QtHost::show(ui::Form& form) { windowFor(form).present(); }
 
 ui::ModalResult QtHost::messageBox(const ui::MessageRequest& request) {
   const QString caption = request.caption.empty() ? QGuiApplication::applicationDisplayName() : toQt(request.caption);
-  QMessageBox box(iconOf(request.icon), caption, toQt(request.text), buttonsOf(request.buttons), dialogParent());
+  QMessageBox box(iconOf(request.icon), caption, messageLines(request.text), buttonsOf(request.buttons),
+                  dialogParent());
   box.setObjectName(QStringLiteral("messageBox"));
   style_->dress(box);
   const ButtonTexts& texts = kButtonTexts[static_cast<std::size_t>(std::clamp(language_, 1, 3) - 1)];

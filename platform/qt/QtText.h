@@ -12,6 +12,15 @@ namespace apuracao::qt {
 inline QString toQt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 inline std::string fromQt(const QString& text) { return text.toStdString(); }
 
+// A message's lines: the module separates them with a carriage return, as the
+// desktop it was written for did; Qt breaks lines at line feeds only.
+inline QString messageLines(std::string_view text) {
+  QString lines = toQt(text);
+  lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  lines.replace(u'\r', u'\n');
+  return lines;
+}
+
 // "&Novo" → "Novo", "P&&D" → "P&D": for labels without a buddy, tab titles and window titles.
 inline QString withoutMnemonic(std::string_view caption) {
   QString in = toQt(caption);

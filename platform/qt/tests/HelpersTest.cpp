@@ -1,4 +1,4 @@
-// The renderer's conversions: file-dialog filters, edit masks, printing to PDF.
+// The renderer's conversions: file-dialog filters, edit masks, message lines, printing to PDF.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,6 +9,7 @@
 #include "platform/qt/FileFilter.h"
 #include "platform/qt/InputMask.h"
 #include "platform/qt/QtHost.h"
+#include "platform/qt/QtText.h"
 
 namespace qt = apuracao::qt;
 namespace ui = apuracao::ui;
@@ -28,6 +29,11 @@ TEST(FileFilterTest, PairsBecomeQtFiltersMatchingEitherCase) {
       {"", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(qt::qtFileFilters(c.toolkit), c.qt) << c.toolkit;
+}
+
+TEST(QtTextTest, MessageLinesBreakAtCarriageReturns) {
+  EXPECT_EQ(apuracao::qt::messageLines("Operação não permitida!\rÉ necessário\r\nInformar"),
+            QString::fromUtf8("Operação não permitida!\nÉ necessário\nInformar"));
 }
 
 TEST(InputMaskTest, ToolkitMasksBecomeQtMasksAndTheRawTextComesBack) {
