@@ -23,8 +23,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "host/quilvane-host/ErpSession.h"
 #include "host/quilvane-host/ModuleLibrary.h"
 #include "host/quilvane-host/tests/RunHelpers.h"
@@ -47,21 +45,9 @@ QString buttonText(QWidget& window, const char* name) {
   return button != nullptr ? button->text() : QString();
 }
 
-class ClosingRunTest : public ::testing::Test {
+class ClosingRunTest : public RunFolders {
  protected:
-  void SetUp() override {
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    std::filesystem::create_directories(screens_);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-
-  [[nodiscard]] std::string database() const { return (folder_ / "erp.db").string(); }
-
-  std::filesystem::path folder_ =
-      std::filesystem::temp_directory_path() / ("quilvane-host-closing-" + std::to_string(::getpid()));
-  // Kept after the run, for a person to look at.
-  std::filesystem::path screens_ = std::filesystem::temp_directory_path() / "quilvane-host-screens";
+  ClosingRunTest() : RunFolders("closing") {}
 };
 
 }  // namespace

@@ -22,8 +22,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "host/quilvane-host/ErpSession.h"
 #include "host/quilvane-host/ModuleLibrary.h"
 #include "host/quilvane-host/tests/RunHelpers.h"
@@ -74,21 +72,9 @@ void answer(QMessageBox& box, Seen& seen, const std::filesystem::path& shot) {
   clickOn(button);
 }
 
-class NewAssessmentRunTest : public ::testing::Test {
+class NewAssessmentRunTest : public RunFolders {
  protected:
-  void SetUp() override {
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    std::filesystem::create_directories(screens_);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-
-  [[nodiscard]] std::string database() const { return (folder_ / "erp.db").string(); }
-
-  std::filesystem::path folder_ =
-      std::filesystem::temp_directory_path() / ("quilvane-host-new-" + std::to_string(::getpid()));
-  // Kept after the run, for a person to look at.
-  std::filesystem::path screens_ = std::filesystem::temp_directory_path() / "quilvane-host-screens";
+  NewAssessmentRunTest() : RunFolders("new") {}
 };
 
 }  // namespace

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "host/quilvane-host/tests/WindowsShown.h"
 
 namespace apuracao::host::testing {
@@ -73,6 +75,25 @@ inline bool clickTab(const QWidget& window, const char* pageControl, int index) 
   QCoreApplication::processEvents();
   return tabs->currentIndex() == index;
 }
+
+// A run's own folder (its database and files), removed afterwards, and the
+// folder of screenshots, kept for a person to look at.
+class RunFolders : public ::testing::Test {
+ protected:
+  explicit RunFolders(const std::string& runName)
+      : folder_(std::filesystem::temp_directory_path() / ("quilvane-host-" + runName + "-" + std::to_string(::getpid()))) {}
+  void SetUp() override {
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    std::filesystem::create_directories(screens_);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  [[nodiscard]] std::string database() const { return (folder_ / "erp.db").string(); }
+
+  std::filesystem::path folder_;
+  std::filesystem::path screens_ = std::filesystem::temp_directory_path() / "quilvane-host-screens";
+};
 
 // Rows of `sql` read on a connection of its own to the database file.
 inline std::vector<std::vector<std::string>> rowsOf(const std::string& file, const std::string& sql) {
