@@ -78,6 +78,7 @@ void TF_ApuracaoContabilDetalhe::setUpGeneralPage() {
   GpB_ApuracaoConsolidada.setCaption("  Apuração Consolidada por CNPJ e Inscrição Estadual");
   GpB_ApuracaoConsolidada.setVisible(false);
   Memo_CNPJConsolidada.setReadOnly(true);
+  Memo_CNPJConsolidada.setHeight(52);  // a few lines: the page below gets the height
   qryFiliaisConsolidadas.dataset.sql.assign({
       "SELECT DISTINCT E.TIPO_PESSOA, E.CGC, E.INSCRICAO_ESTADUAL, E.UF,",
       "       COALESCE(CASE WHEN E.TIPO_PESSOA = 'J' THEN FORMATA_CNPJ(E.CGC) ELSE FORMATA_CPF(E.CGC) END, '')",
@@ -126,6 +127,13 @@ void TF_ApuracaoContabilDetalhe::setUpGeneralPage() {
   bindList(cmbRastreamentoPlanoContas, row, "CODIGO_PLANO_REFERENCIAL", dsPlanoReferencial, "CODIGO", "DESCRICAO");
   bind(chkMudancaPlanoContas, row, "INDICADOR_MUDANCA_PLANO_CONTAS");
   chkMudancaPlanoContas.setValues("1", "0");
+
+  // One width for the parameter lists, wide enough for most descriptions; the drop-down shows them whole.
+  for (ui::LookupComboBox* box :
+       {&cmbIndicadorSituacaoEspecial, &cmbIndicadorInicioPeriodo, &cmbIndicadorTipoECF, &cmbFormaTributacao,
+        &cmbFormaTributacaoPeriodoDetalhe, &cmbQualificacaoPessoaJuridica, &cmbFormaApuracaoEstimativaMensal,
+        &cmbEscrituracao, &lkpCodQualificacaoEmp, &lkpEstoqueFinal, &cmbIndRecReceita, &cmbRastreamentoPlanoContas})
+    box->setWidth(420);
 
   cmbIndicadorTipoECF.onClick = [this](ui::Component&) { HabilitaCamposSCP(); };
   cmbIndicadorSituacaoEspecial.onClick = [this](ui::Component&) { HabilitaDataSituacaoEspecial(); };
