@@ -74,13 +74,103 @@ class TF_ApuracaoContabilDetalhe : public framework::TF_DetailGrid5 {
   // =====================================================================
   // "Gerais" and the header's branch documents (DetailGeneralPage.cpp)
   // =====================================================================
-  ui::DatasetComponent& qryFormaApurEstimaMensal{create<ui::DatasetComponent>("qryFormaApurEstimaMensal", TF_DetailGrid5::connection())};
+  // Branch documents of the company, shown when it has more than one.
+  ui::GroupBox& GpB_ApuracaoConsolidada{pnlCabecalho.add<ui::GroupBox>("GpB_ApuracaoConsolidada")};
+  ui::Label& lblCNPJMatriz{GpB_ApuracaoConsolidada.add<ui::Label>("lblCNPJMatriz", "CNPJ/I.E. Matriz:")};
+  ui::Label& Lbl_CNPJConsolidada{GpB_ApuracaoConsolidada.add<ui::Label>("Lbl_CNPJConsolidada")};
+  ui::Label& lblFiliais{GpB_ApuracaoConsolidada.add<ui::Label>("lblFiliais", "Filiais:")};
+  ui::Memo& Memo_CNPJConsolidada{GpB_ApuracaoConsolidada.add<ui::Memo>("Memo_CNPJConsolidada")};
+  ui::DatasetComponent& qryFiliaisConsolidadas{
+      create<ui::DatasetComponent>("qryFiliaisConsolidadas", TF_DetailGrid5::connection())};
+
+  // The lists of the tax parameters (views of the ERP database; the text is "code - description").
+  ui::DatasetComponent& qryIndicadorSituacaoEspecial{
+      create<ui::DatasetComponent>("qryIndicadorSituacaoEspecial", TF_DetailGrid5::connection())};
+  ui::DataSource& dsIndicadorSituacaoEspecial{
+      create<ui::DataSource>("dsIndicadorSituacaoEspecial", &qryIndicadorSituacaoEspecial.dataset)};
+  ui::DatasetComponent& qryIndicadorInicioPeriodo{
+      create<ui::DatasetComponent>("qryIndicadorInicioPeriodo", TF_DetailGrid5::connection())};
+  ui::DataSource& dsIndicadorInicioPeriodo{
+      create<ui::DataSource>("dsIndicadorInicioPeriodo", &qryIndicadorInicioPeriodo.dataset)};
+  ui::DatasetComponent& qryIndicadorTipoECF{
+      create<ui::DatasetComponent>("qryIndicadorTipoECF", TF_DetailGrid5::connection())};
+  ui::DataSource& dsIndicadorTipoECF{create<ui::DataSource>("dsIndicadorTipoECF", &qryIndicadorTipoECF.dataset)};
+  ui::DatasetComponent& qryFormaTributacao{
+      create<ui::DatasetComponent>("qryFormaTributacao", TF_DetailGrid5::connection())};
+  ui::DataSource& dsFormaTributacao{create<ui::DataSource>("dsFormaTributacao", &qryFormaTributacao.dataset)};
+  ui::DatasetComponent& qryFormaTributacaoPeriodo{
+      create<ui::DatasetComponent>("qryFormaTributacaoPeriodo", TF_DetailGrid5::connection())};
+  ui::DataSource& dsFormaTributacaoPeriodo{
+      create<ui::DataSource>("dsFormaTributacaoPeriodo", &qryFormaTributacaoPeriodo.dataset)};
+  ui::DatasetComponent& qryQualificacaoPJ{
+      create<ui::DatasetComponent>("qryQualificacaoPJ", TF_DetailGrid5::connection())};
+  ui::DataSource& dsQualificacaoPJ{create<ui::DataSource>("dsQualificacaoPJ", &qryQualificacaoPJ.dataset)};
+  ui::DatasetComponent& qryFormaApurEstimaMensal{
+      create<ui::DatasetComponent>("qryFormaApurEstimaMensal", TF_DetailGrid5::connection())};
   ui::DataSource& dsFormaApurEstimaMensal{
       create<ui::DataSource>("dsFormaApurEstimaMensal", &qryFormaApurEstimaMensal.dataset)};
+  ui::DatasetComponent& qryEscrituracao{create<ui::DatasetComponent>("qryEscrituracao", TF_DetailGrid5::connection())};
+  ui::DataSource& dsEscrituracao{create<ui::DataSource>("dsEscrituracao", &qryEscrituracao.dataset)};
+  ui::DatasetComponent& qryCodQualificacaoEmp{
+      create<ui::DatasetComponent>("qryCodQualificacaoEmp", TF_DetailGrid5::connection())};
+  ui::DataSource& dsCodQualificacaoEmp{create<ui::DataSource>("dsCodQualificacaoEmp", &qryCodQualificacaoEmp.dataset)};
+  ui::DatasetComponent& qryEstoqueFinal{create<ui::DatasetComponent>("qryEstoqueFinal", TF_DetailGrid5::connection())};
+  ui::DataSource& dsEstoqueFinal{create<ui::DataSource>("dsEstoqueFinal", &qryEstoqueFinal.dataset)};
+  ui::DatasetComponent& qryIndRecReceita{create<ui::DatasetComponent>("qryIndRecReceita", TF_DetailGrid5::connection())};
+  ui::DataSource& dsIndRecReceita{create<ui::DataSource>("dsIndRecReceita", &qryIndRecReceita.dataset)};
+  // Fixed list of the referential charts, filled on show.
+  ui::DatasetComponent& qryPlanoReferencial{create<ui::DatasetComponent>("qryPlanoReferencial")};
+  ui::DataSource& dsPlanoReferencial{create<ui::DataSource>("dsPlanoReferencial", &qryPlanoReferencial.dataset)};
+  // States of the CRC, without "EX"; any signatory's state list may use it.
+  ui::DatasetComponent& qryUF{create<ui::DatasetComponent>("qryUF", TF_DetailGrid5::connection())};
+  ui::DataSource& dsUF{create<ui::DataSource>("dsUF", &qryUF.dataset)};
+
+  ui::DBRadioGroup& rgFormaApuracao{pgGerais.add<ui::DBRadioGroup>("rgFormaApuracao", "Forma Apuração Exercício")};
+  ui::Label& lblIndicadorSituacaoEspecial{
+      pgGerais.add<ui::Label>("lblIndicadorSituacaoEspecial", "Indicador de Situação Especial")};
+  ui::LookupComboBox& cmbIndicadorSituacaoEspecial{pgGerais.add<ui::LookupComboBox>("cmbIndicadorSituacaoEspecial")};
+  ui::Label& lblDataSituacaoEspecial{pgGerais.add<ui::Label>("lblDataSituacaoEspecial", "Data Sit. Especial")};
+  ui::DBDateEdit& edtDataSituacaoEspecial2{pgGerais.add<ui::DBDateEdit>("edtDataSituacaoEspecial2")};
+  ui::Label& lblIndicadorInicioPeriodo{
+      pgGerais.add<ui::Label>("lblIndicadorInicioPeriodo", "Indicador do Início do Período")};
+  ui::LookupComboBox& cmbIndicadorInicioPeriodo{pgGerais.add<ui::LookupComboBox>("cmbIndicadorInicioPeriodo")};
+  ui::Label& lblIndicadorTipoECF{pgGerais.add<ui::Label>("lblIndicadorTipoECF", "Indicador do Tipo da ECD/ECF")};
+  ui::LookupComboBox& cmbIndicadorTipoECF{pgGerais.add<ui::LookupComboBox>("cmbIndicadorTipoECF")};
+  ui::Label& lblCodigoSCP{pgGerais.add<ui::Label>("lblCodigoSCP", "Código SCP")};
+  ui::DBEdit& edtCodigoSCP{pgGerais.add<ui::DBEdit>("edtCodigoSCP")};
+  ui::Label& lblQtdeSCP{pgGerais.add<ui::Label>("lblQtdeSCP", "Qtd de SCP")};
+  ui::DBEdit& edtQtdeSCP{pgGerais.add<ui::DBEdit>("edtQtdeSCP")};
+  ui::Label& lblFormaTributacao{pgGerais.add<ui::Label>("lblFormaTributacao", "Forma Tributação")};
+  ui::LookupComboBox& cmbFormaTributacao{pgGerais.add<ui::LookupComboBox>("cmbFormaTributacao")};
+  ui::Label& lblFormaTributacaoPeriodoDetalhe{
+      pgGerais.add<ui::Label>("lblFormaTributacaoPeriodoDetalhe", "Forma Tributação no Período (Detalhe)")};
+  ui::LookupComboBox& cmbFormaTributacaoPeriodoDetalhe{
+      pgGerais.add<ui::LookupComboBox>("cmbFormaTributacaoPeriodoDetalhe")};
+  ui::Label& lblQualificacaoPessoaJuridica{
+      pgGerais.add<ui::Label>("lblQualificacaoPessoaJuridica", "Qualificação da Pessoa Jurídica")};
+  ui::LookupComboBox& cmbQualificacaoPessoaJuridica{pgGerais.add<ui::LookupComboBox>("cmbQualificacaoPessoaJuridica")};
   ui::Label& lblFormaApuracaoEstimativaMensal{
       pgGerais.add<ui::Label>("lblFormaApuracaoEstimativaMensal", "Forma de Apuração da Estimativa Mensal")};
   ui::LookupComboBox& cmbFormaApuracaoEstimativaMensal{
       pgGerais.add<ui::LookupComboBox>("cmbFormaApuracaoEstimativaMensal")};
+  ui::Label& lblEscrituracao{pgGerais.add<ui::Label>("lblEscrituracao", "Escrituração")};
+  ui::LookupComboBox& cmbEscrituracao{pgGerais.add<ui::LookupComboBox>("cmbEscrituracao")};
+  ui::Label& lblCodQualificacaoEmp{
+      pgGerais.add<ui::Label>("lblCodQualificacaoEmp", "Cód. Qualificação do Assinante")};
+  ui::LookupComboBox& lkpCodQualificacaoEmp{pgGerais.add<ui::LookupComboBox>("lkpCodQualificacaoEmp")};
+  ui::Label& lblEstoqueFinal{pgGerais.add<ui::Label>("lblEstoqueFinal", "Método de Avaliação do Estoque Final")};
+  ui::LookupComboBox& lkpEstoqueFinal{pgGerais.add<ui::LookupComboBox>("lkpEstoqueFinal")};
+  ui::Label& lblIndRecReceita{
+      pgGerais.add<ui::Label>("lblIndRecReceita", "Critério Reconhecimento das Receitas (Lucro Presumido)")};
+  ui::LookupComboBox& cmbIndRecReceita{pgGerais.add<ui::LookupComboBox>("cmbIndRecReceita")};
+  ui::Label& lblPatrimonioRemanescenteCasoCisao{
+      pgGerais.add<ui::Label>("lblPatrimonioRemanescenteCasoCisao", "Patrimônio Remanescente em Caso de Cisão (%)")};
+  ui::DBEdit& edtPatrimonioRemanescenteCasoCisao{pgGerais.add<ui::DBEdit>("edtPatrimonioRemanescenteCasoCisao")};
+  ui::Label& lblRastreamentoPlanoContas{
+      pgGerais.add<ui::Label>("lblRastreamentoPlanoContas", "Código Rastreamento Plano Contas Referencial ")};
+  ui::LookupComboBox& cmbRastreamentoPlanoContas{pgGerais.add<ui::LookupComboBox>("cmbRastreamentoPlanoContas")};
+  ui::DBCheckBox& chkMudancaPlanoContas{
+      pgGerais.add<ui::DBCheckBox>("chkMudancaPlanoContas", "Houve Mudança Plano de Contas")};
 
   ui::PageControl& pagGeraisIdentificacaoAssinantes{pgGerais.add<ui::PageControl>("pagGeraisIdentificacaoAssinantes")};
   ui::TabSheet& tbsIdentificacaoAssinantes{pagGeraisIdentificacaoAssinantes.add<ui::TabSheet>(
@@ -96,11 +186,43 @@ class TF_ApuracaoContabilDetalhe : public framework::TF_DetailGrid5 {
   ui::DatasetComponent& qryCodQualifRespTermo{create<ui::DatasetComponent>("qryCodQualifRespTermo", TF_DetailGrid5::connection())};
   ui::DataSource& dsCodQualifRespTermo{create<ui::DataSource>("dsCodQualifRespTermo", &qryCodQualifRespTermo.dataset)};
 
+  // The accountant.
   ui::GroupBox& grbContadorResponsavel{tbsIdentificacaoAssinantes.add<ui::GroupBox>("grbContadorResponsavel")};
+  ui::Label& lblCNPJ_CPF{grbContadorResponsavel.add<ui::Label>("lblCNPJ_CPF", "CNPJ/CPF")};
+  ui::DBEdit& edtCNPJ_CPF{grbContadorResponsavel.add<ui::DBEdit>("edtCNPJ_CPF")};
+  ui::Label& lblNome{grbContadorResponsavel.add<ui::Label>("lblNome", "Nome")};
+  ui::DBEdit& edtNome{grbContadorResponsavel.add<ui::DBEdit>("edtNome")};
+  ui::Label& lblCRC{grbContadorResponsavel.add<ui::Label>("lblCRC", "CRC")};
+  ui::DBEdit& edtCRC{grbContadorResponsavel.add<ui::DBEdit>("edtCRC")};
+  ui::Label& lblFone{grbContadorResponsavel.add<ui::Label>("lblFone", "Fone")};
+  ui::DBEdit& edtFone{grbContadorResponsavel.add<ui::DBEdit>("edtFone")};
+  ui::Label& lblEmail{grbContadorResponsavel.add<ui::Label>("lblEmail", "e-mail")};
+  ui::DBEdit& edtEmail{grbContadorResponsavel.add<ui::DBEdit>("edtEmail")};
+  ui::Label& lblContadorUF{grbContadorResponsavel.add<ui::Label>("lblContadorUF", "UF")};
+  ui::LookupComboBox& lkpContadorUF{grbContadorResponsavel.add<ui::LookupComboBox>("lkpContadorUF")};
+  ui::Label& lblContadorCRCData{grbContadorResponsavel.add<ui::Label>("lblContadorCRCData", "Validade CRC")};
+  ui::DBDateEdit& edtContadorCRCData{grbContadorResponsavel.add<ui::DBDateEdit>("edtContadorCRCData")};
+  ui::Label& lblCodQualificacaoCont{grbContadorResponsavel.add<ui::Label>("lblCodQualificacaoCont", "Qualificação")};
   ui::LookupComboBox& lkpCodQualificacaoCont{grbContadorResponsavel.add<ui::LookupComboBox>("lkpCodQualificacaoCont")};
   ui::RadioButton& rdbRespAssinante1{
       grbContadorResponsavel.add<ui::RadioButton>("rdbRespAssinante1", "Responsável Legal")};
+  // The legal representative or director.
   ui::GroupBox& GroupBox2{tbsIdentificacaoAssinantes.add<ui::GroupBox>("GroupBox2")};
+  ui::Label& lblCNPJ_CPF_Procurador{GroupBox2.add<ui::Label>("lblCNPJ_CPF_Procurador", "CNPJ/CPF")};
+  ui::DBEdit& edtCNPJ_CPF_Procurador{GroupBox2.add<ui::DBEdit>("edtCNPJ_CPF_Procurador")};
+  ui::Label& lblNome_Procurador{GroupBox2.add<ui::Label>("lblNome_Procurador", "Nome")};
+  ui::DBEdit& edtNome_Procurador{GroupBox2.add<ui::DBEdit>("edtNome_Procurador")};
+  ui::Label& lblCRC_Procurador{GroupBox2.add<ui::Label>("lblCRC_Procurador", "CRC")};
+  ui::DBEdit& edtCRC_Procurador{GroupBox2.add<ui::DBEdit>("edtCRC_Procurador")};
+  ui::Label& lblFone_Procurador{GroupBox2.add<ui::Label>("lblFone_Procurador", "Fone")};
+  ui::DBEdit& edtFone_Procurador{GroupBox2.add<ui::DBEdit>("edtFone_Procurador")};
+  ui::Label& lblEmail_Procurador{GroupBox2.add<ui::Label>("lblEmail_Procurador", "e-mail")};
+  ui::DBEdit& edtEmail_Procurador{GroupBox2.add<ui::DBEdit>("edtEmail_Procurador")};
+  ui::Label& lblProcuradorUFCRC{GroupBox2.add<ui::Label>("lblProcuradorUFCRC", "UF")};
+  ui::LookupComboBox& lpkProcuradorUFCRC{GroupBox2.add<ui::LookupComboBox>("lpkProcuradorUFCRC")};
+  ui::Label& lblProcuradorCRCData{GroupBox2.add<ui::Label>("lblProcuradorCRCData", "Validade CRC")};
+  ui::DBDateEdit& edtProcuradorCRCData{GroupBox2.add<ui::DBDateEdit>("edtProcuradorCRCData")};
+  ui::Label& lblCodQualificacaoProcurador{GroupBox2.add<ui::Label>("lblCodQualificacaoProcurador", "Qualificação")};
   ui::LookupComboBox& lkpCodQualificacaoProcurador{GroupBox2.add<ui::LookupComboBox>("lkpCodQualificacaoProcurador")};
   ui::RadioButton& rdbRespAssinante2{GroupBox2.add<ui::RadioButton>("rdbRespAssinante2", "Responsável Legal")};
 
@@ -113,6 +235,21 @@ class TF_ApuracaoContabilDetalhe : public framework::TF_DetailGrid5 {
   void MontaFiliaisConsolidadas(std::int64_t company);
   // qryIndicadorSituacaoEspecial and qryIndicadorInicioPeriodo for that ECF layout version.
   void reopenIndicatorLists(const std::string& ecfVersion);
+
+  // The signatory documents (also the verification term's signer): hook the
+  // edit's OnEnter to documentEnter, OnExit to documentExit and OnKeyPress to
+  // documentKeyPress. On entering, the mask goes so that only digits are typed;
+  // on leaving, a text of neither 11 (CPF) nor 14 (CNPJ) characters is refused
+  // with a warning and the focus goes back, else the matching mask is applied.
+  // The column is the edit's data field.
+  void documentEnter(ui::DBEdit& edit);
+  void documentExit(ui::DBEdit& edit);
+  // Lets digits and Backspace through, swallows every other character.
+  static void documentKeyPress(char32_t& key);
+  // CRC state, validity and number follow the stored qualification code of the
+  // signatory named by the sender's tag (1 accountant, 2 representative):
+  // enabled for a code containing "900". The term signer's list has tag 1.
+  void lkpCodQualificacaoContCloseUp(ui::Component& sender);
   // END OF "Gerais"
 
   // =====================================================================
@@ -269,6 +406,10 @@ class TF_ApuracaoContabilDetalhe : public framework::TF_DetailGrid5 {
   bool settingRadios_ = false;
 
   // ---- state of the "Gerais" unit ----
+  // A field of the edited row, or nullptr while the row is not open.
+  [[nodiscard]] db::Field* rowField(std::string_view name) const;
+  // The CPF mask for up to 11 characters of the edit's column, the CNPJ mask above, none when empty.
+  void applyDocumentMask(ui::DBEdit& edit);
   // END OF the state of "Gerais"
 
   // ---- state of the questionnaire and term units ----

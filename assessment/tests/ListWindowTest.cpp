@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -157,9 +158,10 @@ TEST_F(ListWindow, ClosedAssessmentRefusesAnInconsistentSaveAndItsDeletion) {
 }
 
 TEST_F(ListWindow, OpeningAnAssessmentPreparesTheCsllGroupForItsStartYear) {
-  insertAssessment(connection, 1, 1, "DATA_INICIAL, DATA_FINAL", "'2014-02-01', '2014-12-31'");
-  insertAssessment(connection, 2, 1, "DATA_INICIAL, DATA_FINAL", "'2017-02-01', '2017-12-31'");
-  insertAssessment(connection, 3, 1, "DATA_INICIAL, DATA_FINAL", "'2020-02-01', '2020-12-31'");
+  // Lucro Real rows as the window leaves them (no presumed-profit bookkeeping or criterion), so showing changes nothing.
+  for (auto [id, start] : {std::pair{1, 2014}, std::pair{2, 2017}, std::pair{3, 2020}})
+    insertAssessment(connection, id, 1, "DATA_INICIAL, DATA_FINAL, ECF_TIP_ESC_PRE, ECF_IND_REC_RECEITA",
+                     "'" + std::to_string(start) + "-02-01', '" + std::to_string(start) + "-12-31', NULL, NULL");
   connection.call("PKG_KORVA.SET_EMPRESA", {1});
   auto& list = openList();
   const std::vector<std::vector<std::string>> expected = {{"S", "N"}, {"1", "2", "3"}, {"1", "4", "3"}};
@@ -198,8 +200,9 @@ TEST_F(ListWindow, ExportButtonWritesTheListAndDoesNothingWhenEmpty) {
 TEST_F(ListWindow, InEnglishTheTextsSetWhileRunningAndTheMessagesAreEnglish) {
   auto& dispatcher = app.create<apuracao::i18n::LanguageDispatcher>("siLangDispatcher_Main");
   dispatcher.setActiveLanguage(3);
-  insertAssessment(connection, 7, 1, "DATA_INICIAL, DATA_FINAL, DATA_FECHAMENTO, USUARIO_FECHAMENTO",
-                   "'2020-01-01', '2020-12-31', '2021-01-15', 'ANA'");
+  insertAssessment(connection, 7, 1,
+                   "DATA_INICIAL, DATA_FINAL, DATA_FECHAMENTO, USUARIO_FECHAMENTO, ECF_TIP_ESC_PRE, ECF_IND_REC_RECEITA",
+                   "'2020-01-01', '2020-12-31', '2021-01-15', 'ANA', NULL, NULL");
   connection.call("PKG_KORVA.SET_EMPRESA", {1});
   auto& list = openList();
 

@@ -100,6 +100,7 @@ MemoView::MemoView(FormWindow& window, ui::Memo& memo, QWidget* parent)
     : ControlView(window, memo, new QPlainTextEdit(parent)), text_(static_cast<QPlainTextEdit*>(widget())) {
   text_->setTabChangesFocus(true);
   text_->setMinimumHeight(text_->fontMetrics().lineSpacing() * 4 + 12);
+  applyHeight();
   ui::Ref<ui::Control> target = &memo;
   QObject::connect(text_, &QPlainTextEdit::textChanged, context(), [this, target] {
     if (syncing_ || !target) return;
@@ -121,8 +122,13 @@ bool MemoView::handlesKeyNatively(const QKeyEvent& event) const {
   return isTextEditingKey(event);
 }
 
+void MemoView::applyHeight() {
+  if (control().height() > 0) text_->setFixedHeight(control().height());
+}
+
 void MemoView::syncSpecific(ui::Change what) {
   auto& memo = static_cast<ui::Memo&>(control());
+  if (what == ui::Change::Layout) applyHeight();
   if (what == ui::Change::ReadOnly) text_->setReadOnly(memo.readOnly());
   if (what != ui::Change::Text) return;
   const QString text = toQt(memo.text());

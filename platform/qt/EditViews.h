@@ -42,12 +42,14 @@ class MemoView : public ControlView {
  public:
   MemoView(FormWindow& window, ui::Memo& memo, QWidget* parent);
   [[nodiscard]] bool handlesKeyNatively(const QKeyEvent& event) const override;
-  [[nodiscard]] bool stretches() const override { return true; }
+  // A memo given a height keeps it; others take the spare height.
+  [[nodiscard]] bool stretches() const override { return control().height() == 0; }
 
  protected:
   void syncSpecific(ui::Change what) override;
 
  private:
+  void applyHeight();
   QPlainTextEdit* text_;
 };
 
