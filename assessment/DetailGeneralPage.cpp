@@ -285,6 +285,12 @@ void TF_ApuracaoContabilDetalhe::gerenciaCriterioReceita() {
     enableList(cmbIndRecReceita, false);
     return;
   }
+  // The criterion is a field of the ECF layouts from 2016 on.
+  const db::Field& start = MainTable->fieldByName("DATA_INICIAL");
+  if (!start.isNull() && start.asDate().year() < 2016) {
+    enableList(cmbIndRecReceita, false);
+    return;
+  }
   const db::Field& forma = MainTable->fieldByName("ECF_FORMA_TRIBUTACAO");
   db::Field& criterio = MainTable->fieldByName("ECF_IND_REC_RECEITA");
   if (forma.isNull()) {
@@ -293,7 +299,8 @@ void TF_ApuracaoContabilDetalhe::gerenciaCriterioReceita() {
     criterio.clear();
     enableList(cmbIndRecReceita, false);
   } else {
-    if (!cmbIndRecReceita.enabled()) criterio.setValue(std::int64_t{1});
+    // The list being enabled offers the first criterion; one already chosen stays.
+    if (!cmbIndRecReceita.enabled() && criterio.isNull()) criterio.setValue(std::int64_t{1});
     enableList(cmbIndRecReceita, true);
   }
 }

@@ -109,7 +109,7 @@ void TF_ApuracaoContabilDetalhe::AtivaDesativaCampos() {
 void TF_ApuracaoContabilDetalhe::applyYearLocks(bool closed) {
   const int year = yearOfText(edtDataInicial.text());
   if (year == 0) return;
-  auto* criterion = find<ui::Control>("cmbIndRecReceita");
+  ui::Control* criterion = &cmbIndRecReceita;
   auto* rtt = find<ui::Control>("cxDBRadioOptRTT");
   auto* fcont = find<ui::Control>("cxDBRadioDifFCont");
   if (year >= 2016) {
@@ -202,7 +202,7 @@ void TF_ApuracaoContabilDetalhe::ValidaOuApagaApuracao(const db::Field& field, c
     }
     PageControl1.setActivePage(&pgParametros);
     PageControl2.setActivePage(&pgGerais);
-    if (auto* form = find<ui::Control>("rgFormaApuracao"); form != nullptr && form->canFocus()) form->setFocus();
+    if (rgFormaApuracao.canFocus()) rgFormaApuracao.setFocus();
     // Refused: the field keeps the form it had.
     throw db::Abort();
   }
