@@ -25,7 +25,7 @@ namespace {
 constexpr const char* kAttachFailed = "Ocorreu um erro ao anexar o arquivo. Por favor verifique.";
 constexpr const char* kRemoveFailed = "Ocorreu um erro ao excluir o arquivo anexado. Por favor verifique.";
 constexpr const char* kUnreadable = "Não foi possível ler o arquivo.";
-constexpr const char* kNotSaved = "A apuração ainda não foi gravada.";
+constexpr const char* kNotSaved = "A apuração ainda não foi gravada. Grave-a antes de anexar o termo.";
 constexpr const char* kChangedElsewhere = "O registro foi alterado por outro usuário.";
 
 struct Refused : std::runtime_error {
@@ -98,7 +98,7 @@ void TF_ApuracaoContabilDetalhe::setUpTermPanel() {
 void TF_ApuracaoContabilDetalhe::showTermPanel() {
   qryCodQualifRespTermo.dataset.reopen();
   qryUFRespTermo.dataset.reopen();
-  // The fixed reasons again, in the window's language.
+  // The fixed list of reasons again (in the language shown), standing on the row's code.
   const std::vector<std::string> reasons = cmbMotivoSubstituicao.items();
   const std::vector<std::string> codes = cmbMotivoSubstituicao.values();
   cmbMotivoSubstituicao.setItems(reasons, codes);

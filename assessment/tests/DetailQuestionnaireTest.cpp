@@ -19,6 +19,7 @@
 #include "data/RecordChanges.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/testing/StatementCountdown.h"
+#include "platform/i18n/LanguageDispatcher.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ScriptedHost.h"
 #include "platform/ui/User.h"
@@ -336,4 +337,20 @@ TEST(DetailQuestionnaire, AFailingStatementDuringTheAttachLeavesNothingHalfWritt
       });
   EXPECT_GT(statements, 1);
   EXPECT_EQ(storedText(session->connection, "ECD_ARQUIVO_RTF"), "{\\rtf1 novo}");
+}
+
+TEST(DetailQuestionnaire, TheTermsMessagesFollowTheLanguage) {
+  DetailSession s;
+  s.app.create<apuracao::i18n::LanguageDispatcher>("siLangDispatcher_Main").setActiveLanguage(3);
+  s.host.answerOkBoxes(true);
+  s.inDetail([&](TF_ApuracaoContabilDetalhe& f) {
+    ASSERT_TRUE(ui::user::choose(f.PageControl1, f.pgFechamento.pageIndex()));
+    f.pnlECDRespTermo.setVisible(true);
+    s.host.chooseFile("/nonexistent/termo.rtf");
+    ASSERT_TRUE(ui::user::click(f.btnBuscarTermo));
+    EXPECT_EQ(f.cmbMotivoSubstituicao.text(), "001 Changes of account balances");
+    ASSERT_TRUE(ui::user::click(f.B_Sair));
+  });
+  EXPECT_EQ(s.errors(), std::vector<std::string>{
+                            "An error occurred while attaching the file. Please check.The file could not be read."});
 }
