@@ -46,9 +46,12 @@ db::Blob readWholeFile(const std::filesystem::path& file) {
 void TF_ApuracaoContabilDetalhe::setUpTermPanel() {
   ui::DataSource* row = &list_.DS_MainTable;
   const std::pair<ui::DBEdit*, const char*> edits[] = {
-      {&edtHashSubstituida, "ECD_HASH_ESCRITU_SUBSTITUIDA"}, {&edtNomeArquivo, "ECD_NOME_ARQUIVO_RTF"},
-      {&edtCPFRespTermo, "ECD_RESP_TERMO_CNPJ_CPF"},         {&edtNomeRespTermo, "ECD_RESP_TERMO_NOME"},
-      {&edtCRCRespTermo, "ECD_RESP_TERMO_CRC"},              {&edtFoneRespTermo, "ECD_RESP_TERMO_FONE"},
+      {&edtHashSubstituida, "ECD_HASH_ESCRITU_SUBSTITUIDA"},
+      {&edtNomeArquivo, "ECD_NOME_ARQUIVO_RTF"},
+      {&edtCPFRespTermo, "ECD_RESP_TERMO_CNPJ_CPF"},
+      {&edtNomeRespTermo, "ECD_RESP_TERMO_NOME"},
+      {&edtCRCRespTermo, "ECD_RESP_TERMO_CRC"},
+      {&edtFoneRespTermo, "ECD_RESP_TERMO_FONE"},
       {&edtEmailRespTermo, "ECD_RESP_TERMO_EMAIL"},
   };
   for (const auto& [edit, column] : edits) {
@@ -138,8 +141,7 @@ void TF_ApuracaoContabilDetalhe::btnExcluirTermoClick() {
 void TF_ApuracaoContabilDetalhe::storeTermFile(db::Value content, const db::Value& fileName) {
   db::Dataset& record = *MainTable;
   // A row not saved yet has nowhere to keep the file.
-  if (record.state() == db::DatasetState::Insert || record.updateStatus() == db::UpdateStatus::Inserted)
-    throw Refused(kNotSaved);
+  if (record.updateStatus() == db::UpdateStatus::Inserted) throw Refused(kNotSaved);
   db::Field& name = record.fieldByName("ECD_NOME_ARQUIVO_RTF");
   db::Query update(TF_DetailGrid5::connection(),
                    "UPDATE APURACAO_CONTABIL SET ECD_ARQUIVO_RTF = :arquivo, ECD_NOME_ARQUIVO_RTF = :nome "

@@ -99,8 +99,8 @@ std::string storedText(db::Connection& connection, const std::string& column) {
 }
 
 struct TermFile {
-  std::filesystem::path path = std::filesystem::temp_directory_path() /
-                               ("termo-" + std::to_string(::getpid()) + ".rtf");
+  std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("termo-" + std::to_string(::getpid()) + ".rtf");
   explicit TermFile(const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
   ~TermFile() { std::filesystem::remove(path); }
   TermFile(const TermFile&) = delete;
@@ -112,28 +112,31 @@ struct TermFile {
 TEST(DetailQuestionnaire, WithRttChosenAChangeOfTheFourIndicatorsEmptiesTheFcontDifference) {
   struct Case {
     const char* rtt;
-    ui::DBRadioGroup& (*changed)(TF_ApuracaoContabilDetalhe&);
+    const char* changed;  // the group the user picks in
     int item;
     const char* expected;
   };
   const Case cases[] = {
-      {"S", [](TF_ApuracaoContabilDetalhe& f) -> ui::DBRadioGroup& { return f.rdgECF_IND_DEREX; }, 0, "(null)"},
-      {"S", [](TF_ApuracaoContabilDetalhe& f) -> ui::DBRadioGroup& { return f.rdgECF_IND_PR_TRANSF; }, 0, "(null)"},
-      {"S", [](TF_ApuracaoContabilDetalhe& f) -> ui::DBRadioGroup& { return f.cxDBRadioDifFCont; }, 1, "(null)"},  // not even the user's own pick stays
-      {"S", [](TF_ApuracaoContabilDetalhe& f) -> ui::DBRadioGroup& { return f.rdgEntidadeIntegranteGrupoMultinacional; }, 0, "S"},  // not one of the four
-      {"N", [](TF_ApuracaoContabilDetalhe& f) -> ui::DBRadioGroup& { return f.rdgECF_IND_DEREX; }, 0, "S"},
-      {"N", [](TF_ApuracaoContabilDetalhe& f) -> ui::DBRadioGroup& { return f.cxDBRadioDifFCont; }, 1, "N"},
+      {"S", "rdgECF_IND_DEREX", 0, "(null)"},
+      {"S", "rdgECF_IND_PR_TRANSF", 0, "(null)"},
+      {"S", "cxDBRadioDifFCont", 1, "(null)"},                   // not even the user's own pick stays
+      {"S", "rdgEntidadeIntegranteGrupoMultinacional", 0, "S"},  // not one of the four
+      {"N", "rdgECF_IND_DEREX", 0, "S"},
+      {"N", "cxDBRadioDifFCont", 1, "N"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.rtt) + " " + std::to_string(c.item));
+    SCOPED_TRACE(std::string(c.rtt) + " " + c.changed);
     DetailSession s("ECF_OPT_EXT_RTT, ECF_DIF_FCONT, ECF_IND_DEREX, ECF_IND_PR_TRANSF, ECF_IND_PAIS_A_PAIS",
                     "'" + std::string(c.rtt) + "', 'S', 'N', 'N', 'N'");
     s.inDetail([&](TF_ApuracaoContabilDetalhe& f) {
       ASSERT_TRUE(ui::user::choose(f.PageControl2, f.pgQuestionario.pageIndex()));
-      ASSERT_TRUE(ui::user::choose(c.changed(f), c.item));
+      auto* group = f.find<ui::DBRadioGroup>(c.changed);
+      ASSERT_NE(group, nullptr);
+      ASSERT_TRUE(ui::user::choose(*group, c.item));
       const db::Field& difference = f.MainTable->fieldByName("ECF_DIF_FCONT");
       EXPECT_EQ(difference.isNull() ? "(null)" : difference.asString(), c.expected);
-      EXPECT_EQ(f.cxDBRadioDifFCont.itemIndex(), difference.isNull() ? -1 : f.cxDBRadioDifFCont.indexOfValue(c.expected));
+      EXPECT_EQ(f.cxDBRadioDifFCont.itemIndex(),
+                difference.isNull() ? -1 : f.cxDBRadioDifFCont.indexOfValue(c.expected));
       leaveWithoutSaving(s, f);
     });
   }
@@ -176,9 +179,8 @@ TEST(DetailQuestionnaire, TheProgramPageFollowsPjHabilitada) {
 
 TEST(DetailQuestionnaire, OtherBenefitsAreOfferedUpToEcfLayoutNine) {
   const std::pair<const char*, bool> cases[] = {
-      {"0009", true}, {"0001", true}, {"0010", false}, {"0011", false},
-      {"", false},      // no start date, no layout
-      {"7.x", true},    // no number: counts as 0
+      {"0009", true}, {"0001", true}, {"0010", false}, {"0011", false}, {"", false},  // no start date, no layout
+      {"7.x", true},                                                                  // no number: counts as 0
   };
   DetailSession s;
   s.inDetail([&](TF_ApuracaoContabilDetalhe& f) {
@@ -215,7 +217,7 @@ TEST(DetailQuestionnaire, TheTermFileIsStoredAtOnceAndTheNextSaveStillFindsTheRo
   const TermFile term("{\\rtf1 termo de verificação}");
   s.inDetail([&](TF_ApuracaoContabilDetalhe& f) {
     ASSERT_TRUE(ui::user::choose(f.PageControl1, f.pgFechamento.pageIndex()));
-    f.pnlECDRespTermo.setVisible(true);  // whatever the purpose group shows
+    f.pnlECDRespTermo.setVisible(true);                              // whatever the purpose group shows
     ASSERT_TRUE(ui::user::type(f.edtNomeRespTermo, "Maria Souza"));  // pending, not stored by the attach
 
     s.host.chooseFile(term.path.string());
@@ -353,4 +355,27 @@ TEST(DetailQuestionnaire, TheTermsMessagesFollowTheLanguage) {
   });
   EXPECT_EQ(s.errors(), std::vector<std::string>{
                             "An error occurred while attaching the file. Please check.The file could not be read."});
+}
+
+TEST(DetailQuestionnaire, ANewAssessmentTakesItsTermOnlyOnceSaved) {
+  DetailSession s;
+  s.host.answerOkBoxes(true);
+  const TermFile term("{\\rtf1 novo}");
+  auto& list = s.app.create<TF_ApuracaoContabil>("F_ApuracaoContabil", s.connection);
+  list.show();
+  s.host.onModal("TF_ApuracaoContabilDetalhe", [&](ui::Form& form) {
+    auto& f = static_cast<TF_ApuracaoContabilDetalhe&>(form);
+    ASSERT_TRUE(ui::user::choose(f.PageControl1, f.pgFechamento.pageIndex()));
+    f.pnlECDRespTermo.setVisible(true);
+    s.host.chooseFile(term.path.string());
+    ASSERT_TRUE(ui::user::click(f.btnBuscarTermo));
+    EXPECT_EQ(f.MainTable->state(), db::DatasetState::Insert);
+    EXPECT_EQ(f.edtNomeArquivo.text(), "");
+    leaveWithoutSaving(s, f);
+  });
+  ASSERT_TRUE(ui::user::click(list.B_Novo));
+  EXPECT_EQ(s.errors(), std::vector<std::string>{"Ocorreu um erro ao anexar o arquivo. Por favor verifique.A apuração "
+                                                 "ainda não foi gravada. Grave-a antes de anexar o termo."});
+  db::Query stored(s.connection, "SELECT COUNT(*) FROM APURACAO_CONTABIL WHERE ECD_ARQUIVO_RTF IS NOT NULL");
+  EXPECT_EQ(stored.scalar().asInt(), 0);
 }
