@@ -281,6 +281,24 @@ TEST(DetailQuestionnaire, ATermThatCannotBeStoredLeavesTheRowAndTheRecordAsTheyW
        },
        "Ocorreu um erro ao excluir o arquivo anexado. Por favor verifique.O registro foi alterado por outro "
        "usuário."},
+      {"the record's own check refuses the post",
+       [&term](DetailSession& s, TF_ApuracaoContabilDetalhe& f) {
+         // Being closed as annual without a monthly estimate.
+         db::Field& form = f.MainTable->fieldByName("ECF_FORMA_APURACAO");
+         db::Field& estimate = f.MainTable->fieldByName("ECF_MES_BAL_RED");
+         db::Field& closing = f.MainTable->fieldByName("DATA_FECHAMENTO");
+         const db::Value formerForm = form.value();
+         const db::Value estimated = estimate.value();
+         form.setValue("A");
+         estimate.clear();
+         closing.setValue(db::Date(2016, 1, 15));
+         s.host.chooseFile(term.path.string());
+         ASSERT_TRUE(ui::user::click(f.btnBuscarTermo));
+         form.setValue(formerForm);
+         estimate.setValue(estimated);
+         closing.clear();
+       },
+       "Se Forma de Apuração igual \"Anual\" a forma de apuração da estivativa mensal deve ser informada!"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
