@@ -256,10 +256,152 @@ class TF_ApuracaoContabilDetalhe : public framework::TF_DetailGrid5 {
   // "Questionário", "Identificação dos Tipos de Programa" and the
   // verification term of a substitute ECD (DetailQuestionnairePages.cpp)
   // =====================================================================
+  ui::DBRadioGroup& cxDBRadioOptREFIS{pgQuestionario.add<ui::DBRadioGroup>("cxDBRadioOptREFIS", "Optante pelo REFIS")};
+  ui::DBRadioGroup& cxDBRadioOptPAES{pgQuestionario.add<ui::DBRadioGroup>("cxDBRadioOptPAES", "Optante pelo PAES")};
+  ui::DBRadioGroup& cxDBRadioOptRTT{
+      pgQuestionario.add<ui::DBRadioGroup>("cxDBRadioOptRTT", "Optante pela extinção do RTT")};
   ui::Label& lblCSLL{pgQuestionario.add<ui::Label>("lblCSLL", "PJ Sujeita à Alíquota da CSLL de 15%")};
   ui::DBRadioGroup& cxDBRadioCSLL{pgQuestionario.add<ui::DBRadioGroup>("cxDBRadioCSLL")};
+  ui::DBRadioGroup& cxDBRadioAdmFunClu{
+      pgQuestionario.add<ui::DBRadioGroup>("cxDBRadioAdmFunClu", "Administradora Fundos e Clubes Investimento")};
+  ui::DBRadioGroup& cxDBRadioPartCons{
+      pgQuestionario.add<ui::DBRadioGroup>("cxDBRadioPartCons", "Participações em Consórcios de Empresas")};
+  ui::DBRadioGroup& cxDBRadioOpExt{pgQuestionario.add<ui::DBRadioGroup>("cxDBRadioOpExt", "Operações com o Exterior")};
+  ui::DBRadioGroup& cxDBRadioPartExt{
+      pgQuestionario.add<ui::DBRadioGroup>("cxDBRadioPartExt", "Participações no Exterior")};
+  ui::DBRadioGroup& cxDBRadioAtivExt{pgQuestionario.add<ui::DBRadioGroup>("cxDBRadioAtivExt", "Ativos no Exterior")};
+  ui::DBRadioGroup& cxDBRadioAtivRural{pgQuestionario.add<ui::DBRadioGroup>("cxDBRadioAtivRural", "Atividade Rural")};
+  ui::DBRadioGroup& cxDBRadioDoaEleit{
+      pgQuestionario.add<ui::DBRadioGroup>("cxDBRadioDoaEleit", "Doações a Campanhas Eleitorais")};
+  ui::DBRadioGroup& cxDBRadioComExp{
+      pgQuestionario.add<ui::DBRadioGroup>("cxDBRadioComExp", "PJ Comercial Exportadora")};
+  ui::DBRadioGroup& cxDBRadioCapInf{
+      pgQuestionario.add<ui::DBRadioGroup>("cxDBRadioCapInf", "Capacitação de Informática e Inclusão Digital")};
+  ui::DBRadioGroup& cxDBRadioPoloAM{
+      pgQuestionario.add<ui::DBRadioGroup>("cxDBRadioPoloAM", "Pólo Industrial de Manaus e Amazônia Ocidental")};
+  ui::DBRadioGroup& cxDBRadioZonExp{
+      pgQuestionario.add<ui::DBRadioGroup>("cxDBRadioZonExp", "Zonas de Processamento de Exportação")};
+  ui::DBRadioGroup& cxDBRadioOPVinc{pgQuestionario.add<ui::DBRadioGroup>(
+      "cxDBRadioOPVinc", "Operações com Pessoa Vinculada / Interposta Pessoa / País com Tributação")};
+  ui::DBRadioGroup& cxDBRadioPJEnquad{pgQuestionario.add<ui::DBRadioGroup>(
+      "cxDBRadioPJEnquad", "PJ Enquadrada nos artigos 48 ou 49 da IN RFB no 1312/2012")};
+  ui::DBRadioGroup& cxDBRadioIndFin{
+      pgQuestionario.add<ui::DBRadioGroup>("cxDBRadioIndFin", "Indicativo da Existência de FINOR/FINAM/FUNRES")};
+  ui::DBRadioGroup& cxDBRadioRedIsen{
+      pgQuestionario.add<ui::DBRadioGroup>("cxDBRadioRedIsen", "Isenção e Redução do Imposto para Lucro Presumido")};
+  ui::DBRadioGroup& cxDBRadioPartColig{pgQuestionario.add<ui::DBRadioGroup>(
+      "cxDBRadioPartColig", "Participação Avaliada pelo Método de Equivalência Patrimonial")};
+  ui::DBRadioGroup& cxDBRadioRecExt{
+      pgQuestionario.add<ui::DBRadioGroup>("cxDBRadioRecExt", "Recebimento do Exterior ou de Não Residentes")};
+  ui::DBRadioGroup& cxDBRadioVendExp{pgQuestionario.add<ui::DBRadioGroup>(
+      "cxDBRadioVendExp", "PJ Efetuou Vendas a Empresa Comercial Exportadora com Fim Específico de Exportação")};
+  ui::DBRadioGroup& cxDBRadioPgtoExt{
+      pgQuestionario.add<ui::DBRadioGroup>("cxDBRadioPgtoExt", "Pagamento ao Exterior ou a Não Residentes")};
+  ui::DBRadioGroup& cxDBRadioEcomTi{
+      pgQuestionario.add<ui::DBRadioGroup>("cxDBRadioEcomTi", "Comércio Eletrônico e Tecnologia da Informação")};
+  ui::DBRadioGroup& cxDBRadioRoyRec{
+      pgQuestionario.add<ui::DBRadioGroup>("cxDBRadioRoyRec", "Royalties Recebidos do Brasil e do Exterior")};
+  ui::DBRadioGroup& cxDBRadioRoyPag{pgQuestionario.add<ui::DBRadioGroup>(
+      "cxDBRadioRoyPag", "Royalties Pagos a Beneficiários do Brasil e do Exterior")};
+  ui::DBRadioGroup& cxDBRadioRendServ{pgQuestionario.add<ui::DBRadioGroup>(
+      "cxDBRadioRendServ", "Rendimentos Relativos a Serviços, Juros e Dividendos Recebidos do Brasil e do Exterior")};
+  ui::DBRadioGroup& cxDBRadioAreaCom{
+      pgQuestionario.add<ui::DBRadioGroup>("cxDBRadioAreaCom", "Áreas de Livre Comércio")};
+  ui::DBRadioGroup& cxDBRadioInovTec{
+      pgQuestionario.add<ui::DBRadioGroup>("cxDBRadioInovTec", "Inovação Tecnológica e Desenvolvimento Tecnológico")};
+  ui::DBRadioGroup& cxDBRadioDifFCont{pgQuestionario.add<ui::DBRadioGroup>(
+      "cxDBRadioDifFCont", "Existe diferenças entre a contabilidade societária e FCONT")};
+  // Both captions are quoted by the closing check of the program indicators.
+  ui::Label& lblPJHab{pgQuestionario.add<ui::Label>(
+      "lblPJHab",
+      "PJ Habilitada ao Repes, Recap, Padis, Reidi, Recine, Retid, Óleo Bunker, Reporto, RET II, RET PMCMV/PCVA, "
+      "RET EEI, EBAS Imune, Repetro-Industrialização, Repetro-Nacional,")};
+  ui::Label& lblPJHab2{pgQuestionario.add<ui::Label>("lblPJHab2", "Repetro-Permanente e Repetro-Temporário")};
+  ui::DBRadioGroup& cxDBRadioPJHab{pgQuestionario.add<ui::DBRadioGroup>("cxDBRadioPJHab")};
+  ui::DBRadioGroup& rdgIndLucExp{
+      pgQuestionario.add<ui::DBRadioGroup>("rdgIndLucExp", "Existência de Lucro da Exploração")};
+  ui::DBRadioGroup& rdgECF_IND_DEREX{pgQuestionario.add<ui::DBRadioGroup>(
+      "rdgECF_IND_DEREX", "Declaração sobre utilização dos recursos em moeda estrangeira decorrentes do DEREX")};
+  ui::DBRadioGroup& rdgEntidadeIntegranteGrupoMultinacional{pgQuestionario.add<ui::DBRadioGroup>(
+      "rdgEntidadeIntegranteGrupoMultinacional", "Entidade Integrante de Grupo Multinacional")};
+  ui::DBRadioGroup& rdgECF_IND_PR_TRANSF{pgQuestionario.add<ui::DBRadioGroup>(
+      "rdgECF_IND_PR_TRANSF", "Opção pelas novas regras de preços de transferência no ano-calendário 2023")};
+  // The program indicators, shown while "PJ Habilitada ..." is "Sim".
+  ui::DBRadioGroup& RdG_IND_REPES{tbsInformacoesPrograma.add<ui::DBRadioGroup>(
+      "RdG_IND_REPES",
+      "Regime Especial de Tributação para a Plataforma de Exportação de Serviços de Tecnologia da Informação (Repes)")};
+  ui::DBRadioGroup& RdG_IND_RECAP{tbsInformacoesPrograma.add<ui::DBRadioGroup>(
+      "RdG_IND_RECAP", "Regime Especial de Aquisição de Bens de Capital para Empresas Exportadoras (Recap)")};
+  ui::DBRadioGroup& RdG_IND_PADIS{tbsInformacoesPrograma.add<ui::DBRadioGroup>(
+      "RdG_IND_PADIS", "Programa de Apoio ao Desenvolvimento Tecnológico da Indústria de Semicondutores (Padis)")};
+  ui::DBRadioGroup& RdG_IND_REIDI{tbsInformacoesPrograma.add<ui::DBRadioGroup>(
+      "RdG_IND_REIDI", "Regime Especial de Incentivos para o Desenvolvimento da Infraestrutura (Reidi)")};
+  ui::DBRadioGroup& RdG_IND_RECINE{tbsInformacoesPrograma.add<ui::DBRadioGroup>(
+      "RdG_IND_RECINE",
+      "Regime Especial de Tributação para Desenvolvimento da Atividade de Exibição Cinematográfica (Recine)")};
+  ui::DBRadioGroup& RdG_IND_RETID{tbsInformacoesPrograma.add<ui::DBRadioGroup>(
+      "RdG_IND_RETID", "Regime Especial Tributário para a Indústria de Defesa (Retid)")};
+  ui::DBRadioGroup& rdgIND_OLEO_BUNKER{
+      tbsInformacoesPrograma.add<ui::DBRadioGroup>("rdgIND_OLEO_BUNKER", "Regime de Suspensão de Óleo Bunker")};
+  ui::DBRadioGroup& rdgIND_REPORTO{tbsInformacoesPrograma.add<ui::DBRadioGroup>(
+      "rdgIND_REPORTO",
+      "Regime Tributário para o Incentivo à Modernização e à Ampliação da Estrutura Portuária (Reporto)")};
+  ui::DBRadioGroup& rdgIND_RET_II{
+      tbsInformacoesPrograma.add<ui::DBRadioGroup>("rdgIND_RET_II",
+                                                   "Regime Especial de Tributação Aplicável às Incorporações "
+                                                   "Imobiliárias Objeto de Patrimônio de Afetação (RET-II)")};
+  ui::Label& lblRET_PMCMV{tbsInformacoesPrograma.add<ui::Label>(
+      "lblRET_PMCMV",
+      "Regime Especial de Tributação Aplicável às Construções de Unidades Habitacionais Contratadas no Âmbito")};
+  ui::Label& lblRET_PMCMV2{
+      tbsInformacoesPrograma.add<ui::Label>("lblRET_PMCMV2", "do Programa Minha Casa, Minha Vida (RET-PMCMV) ")};
+  ui::DBRadioGroup& rdgIND_RET_PMCMV{tbsInformacoesPrograma.add<ui::DBRadioGroup>("rdgIND_RET_PMCMV")};
+  ui::DBRadioGroup& rdgIND_RET_EEI{
+      tbsInformacoesPrograma.add<ui::DBRadioGroup>("rdgIND_RET_EEI",
+                                                   "Regime Especial de Tributação Aplicável às Construções ou Reformas "
+                                                   "de Estabelecimentos de Educação Infantil (RET-EEI)")};
+  ui::DBRadioGroup& rdgIND_EBAS{
+      tbsInformacoesPrograma.add<ui::DBRadioGroup>("rdgIND_EBAS", "Entidade Beneficente de Assistência Social (EBAS)")};
+  ui::Label& lblREPETRO_INDUSTRIALIZACAO{
+      tbsInformacoesPrograma.add<ui::Label>("lblREPETRO_INDUSTRIALIZACAO",
+                                            "Regime Especial de Industrialização de Bens Destinados às Atividades de "
+                                            "Exploração, de Desenvolvimento e de Produção de Petróleo, ")};
+  ui::Label& lblREPETRO_INDUSTRIALIZACAO2{tbsInformacoesPrograma.add<ui::Label>(
+      "lblREPETRO_INDUSTRIALIZACAO2", "de Gás Natural e de Outros Hidrocarbonetos Fluidos (REPETRO-INDUSTRIALIZAÇÃO)")};
+  ui::DBRadioGroup& rdgIND_REPETRO_INDUSTRIALIZACAO{
+      tbsInformacoesPrograma.add<ui::DBRadioGroup>("rdgIND_REPETRO_INDUSTRIALIZACAO")};
+  ui::Label& lblREPETRO_NACIONAL{
+      tbsInformacoesPrograma.add<ui::Label>("lblREPETRO_NACIONAL",
+                                            "Regime Tributário e Aduaneiro Especial de Utilização Econômica de Bens "
+                                            "Destinados às Atividades de Exploração, Desenvolvimento e ")};
+  ui::Label& lblREPETRO_NACIONAL2{tbsInformacoesPrograma.add<ui::Label>(
+      "lblREPETRO_NACIONAL2", "Produção das Jazidas de Petróleo e de Gás Natural, na modalidade REPETRO-NACONAL")};
+  ui::DBRadioGroup& rdgIND_REPETRO_NACIONAL{tbsInformacoesPrograma.add<ui::DBRadioGroup>("rdgIND_REPETRO_NACIONAL")};
+  ui::Label& lblREPETRO_PERMANENTE{
+      tbsInformacoesPrograma.add<ui::Label>("lblREPETRO_PERMANENTE",
+                                            "Regime Tributário e Aduaneiro Especial de Utilização Econômica de Bens "
+                                            "Destinados às Atividades de Exploração, Desenvolvimento e ")};
+  ui::Label& lblREPETRO_PERMANENTE2{tbsInformacoesPrograma.add<ui::Label>(
+      "lblREPETRO_PERMANENTE2", "Produção das Jazidas de Petróleo e de Gás Natural, na modalidade REPETRO-PERMANENTE")};
+  ui::DBRadioGroup& rdgIND_REPETRO_PERMANENTE{
+      tbsInformacoesPrograma.add<ui::DBRadioGroup>("rdgIND_REPETRO_PERMANENTE")};
+  ui::Label& lblREPETRO_TEMPORARIO{
+      tbsInformacoesPrograma.add<ui::Label>("lblREPETRO_TEMPORARIO",
+                                            "Regime Tributário e Aduaneiro Especial de Utilização Econômica de Bens "
+                                            "Destinados às Atividades de Exploração, Desenvolvimento e ")};
+  ui::Label& lblREPETRO_TEMPORARIO2{tbsInformacoesPrograma.add<ui::Label>(
+      "lblREPETRO_TEMPORARIO2", "Produção das Jazidas de Petróleo e de Gás Natural, na modalidade REPETRO-TEMPORARIO")};
+  ui::DBRadioGroup& rdgIND_REPETRO_TEMPORARIO{
+      tbsInformacoesPrograma.add<ui::DBRadioGroup>("rdgIND_REPETRO_TEMPORARIO")};
+  ui::Label& Lbl_Outros{
+      tbsInformacoesPrograma.add<ui::Label>("Lbl_Outros", "Habilita para outros tipos de benefícios fiscais")};
+  ui::DBRadioGroup& RdG_IND_OUTROS{tbsInformacoesPrograma.add<ui::DBRadioGroup>("RdG_IND_OUTROS")};
 
+  // Shows or hides the page "Identificação dos Tipos de Programa".
   void MostraAbaTiposPrograma(bool visible);
+  void cxDBRadioPJHabClick();
+  // While editing with "Optante pela extinção do RTT" = "Sim", ECF_DIF_FCONT is null.
+  void cxDBRadioOptRTTPropertiesChange();
   // "Habilita para outros tipos de benefícios fiscais" only for ECF layouts up to 9 (none without a start date).
   void showOtherBenefits(const std::string& ecfVersion);
   // END OF "Questionário"
@@ -338,11 +480,44 @@ class TF_ApuracaoContabilDetalhe : public framework::TF_DetailGrid5 {
   // =====================================================================
   // The verification term of a substitute ECD, on pnlECDRespTermo (DetailTermPanel.cpp)
   // =====================================================================
+  ui::Label& lblHashSubstituida{
+      pnlECDRespTermo.add<ui::Label>("lblHashSubstituida", "Hash da Escrituração Substituída")};
+  ui::DBEdit& edtHashSubstituida{pnlECDRespTermo.add<ui::DBEdit>("edtHashSubstituida")};
+  ui::Label& lblNomeArquivo{
+      pnlECDRespTermo.add<ui::Label>("lblNomeArquivo", "Termo de Verificação para Fins de Substituição")};
+  ui::DBEdit& edtNomeArquivo{pnlECDRespTermo.add<ui::DBEdit>("edtNomeArquivo")};
+  ui::SpeedButton& btnBuscarTermo{pnlECDRespTermo.add<ui::SpeedButton>("btnBuscarTermo", "Anexar")};
+  ui::SpeedButton& btnExcluirTermo{pnlECDRespTermo.add<ui::SpeedButton>("btnExcluirTermo", "Excluir")};
+  ui::Label& lblMotivoSubstituicao{pnlECDRespTermo.add<ui::Label>("lblMotivoSubstituicao", "Motivo da Substituição")};
+  ui::DBComboBox& cmbMotivoSubstituicao{pnlECDRespTermo.add<ui::DBComboBox>("cmbMotivoSubstituicao")};
+  ui::GroupBox& grpbxResponsavelTermo{pnlECDRespTermo.add<ui::GroupBox>("grpbxResponsavelTermo")};
+  ui::Label& lblCPFRespTermo{grpbxResponsavelTermo.add<ui::Label>("lblCPFRespTermo", "CNPJ/CPF")};
+  ui::DBEdit& edtCPFRespTermo{grpbxResponsavelTermo.add<ui::DBEdit>("edtCPFRespTermo")};
+  ui::Label& lblNomeRespTermo{grpbxResponsavelTermo.add<ui::Label>("lblNomeRespTermo", "Nome")};
+  ui::DBEdit& edtNomeRespTermo{grpbxResponsavelTermo.add<ui::DBEdit>("edtNomeRespTermo")};
+  ui::Label& lblCRCRespTermo{grpbxResponsavelTermo.add<ui::Label>("lblCRCRespTermo", "CRC")};
+  ui::DBEdit& edtCRCRespTermo{grpbxResponsavelTermo.add<ui::DBEdit>("edtCRCRespTermo")};
+  ui::Label& lblUFRespTermo{grpbxResponsavelTermo.add<ui::Label>("lblUFRespTermo", "UF")};
+  ui::LookupComboBox& lkpUFRespTermo{grpbxResponsavelTermo.add<ui::LookupComboBox>("lkpUFRespTermo")};
+  ui::Label& lblDataCRCRespTermo{grpbxResponsavelTermo.add<ui::Label>("lblDataCRCRespTermo", "Validade CRC")};
+  ui::DBDateEdit& edtDataCRCRespTermo{grpbxResponsavelTermo.add<ui::DBDateEdit>("edtDataCRCRespTermo")};
+  ui::Label& lblFoneRespTermo{grpbxResponsavelTermo.add<ui::Label>("lblFoneRespTermo", "Fone")};
+  ui::DBEdit& edtFoneRespTermo{grpbxResponsavelTermo.add<ui::DBEdit>("edtFoneRespTermo")};
+  ui::Label& lblEmailRespTermo{grpbxResponsavelTermo.add<ui::Label>("lblEmailRespTermo", "e-mail")};
+  ui::DBEdit& edtEmailRespTermo{grpbxResponsavelTermo.add<ui::DBEdit>("edtEmailRespTermo")};
+  ui::Label& lblQualificacaoResponsavelTermo{
+      grpbxResponsavelTermo.add<ui::Label>("lblQualificacaoResponsavelTermo", "Qualificação")};
   ui::LookupComboBox& dblkpQualificacaoResponsavelTermo{
-      pnlECDRespTermo.add<ui::LookupComboBox>("dblkpQualificacaoResponsavelTermo")};
+      grpbxResponsavelTermo.add<ui::LookupComboBox>("dblkpQualificacaoResponsavelTermo")};
+  ui::DatasetComponent& qryUFRespTermo{create<ui::DatasetComponent>("qryUFRespTermo", TF_DetailGrid5::connection())};
+  ui::DataSource& dsUFRespTermo{create<ui::DataSource>("dsUFRespTermo", &qryUFRespTermo.dataset)};
+  ui::FileDialog& opnTermo{create<ui::FileDialog>("opnTermo", ui::DialogKind::Open)};
 
   // pnlECDRespTermo visible exactly for a substitute bookkeeping.
   void rdgRetificadoraECDClick();
+  // The chosen RTF file and its name into the stored assessment at once, outside the pending edit.
+  void btnBuscarTermoClick();
+  void btnExcluirTermoClick();
   // END OF the verification term
 
   // =====================================================================
@@ -413,6 +588,9 @@ class TF_ApuracaoContabilDetalhe : public framework::TF_DetailGrid5 {
   // END OF the state of "Gerais"
 
   // ---- state of the questionnaire and term units ----
+  // One statement sets ECD_ARQUIVO_RTF and ECD_NOME_ARQUIVO_RTF (both null to remove),
+  // then the record is posted, edited again and takes the stored name.
+  void storeTermFile(db::Value content, const db::Value& fileName);
   // END OF the state of the questionnaire and term units
 };
 

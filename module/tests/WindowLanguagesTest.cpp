@@ -92,6 +92,7 @@ TEST_F(WindowLanguages, NoTextIsLeftInPortugueseInEnglish) {
       "Y600", "&OK", "OK", "CRC", "UF", "e-mail", "CNPJ/CPF", "Original", "ECD", "ECF",
       // "Gerais" page
       // questionnaire pages and the verification term
+      "RTF Files|*.rtf",
   };
   for (const ui::Component* window : std::initializer_list<const ui::Component*>{
            &list, list.detail(), module.F_PesquisaGlobal5()}) {

@@ -162,6 +162,11 @@ class Dataset {
   // Discards every local change: fetched values back, inserted records dropped,
   // deleted ones restored.
   void cancelUpdates();
+  // The stored row of the current record now holds `value` in this field,
+  // written by a statement of the caller's own outside the cached updates: the
+  // field's stored, pre-edit and current values all become it, so a later
+  // modify still finds the row and a cancel keeps the value. Sends FieldChanged.
+  void acceptStoredValue(Field& field, const Value& value);
 
   // --- change notification ---------------------------------------------------
   [[nodiscard]] ObserverHandle addObserver(DatasetObserver observer);

@@ -83,6 +83,18 @@ void Dataset::commitUpdates() {
   }
 }
 
+void Dataset::acceptStoredValue(Field& field, const Value& value) {
+  checkActive();
+  if (rows_.empty()) throw DbError(describe() + " has no record");
+  const Value converted = field.converted(value);
+  Record& record = rows_[current_];
+  record.values[field.index()] = converted;
+  if (!record.original.empty()) record.original[field.index()] = converted;
+  if (!beforeEdit_.empty()) beforeEdit_[field.index()] = converted;
+  calculate(current_);
+  notify(DatasetEvent::FieldChanged, &field);
+}
+
 void Dataset::cancelUpdates() {
   checkActive();
   cancel();

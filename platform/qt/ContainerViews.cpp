@@ -3,6 +3,8 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -77,10 +79,39 @@ QWidget* ToolBarView::childArea() const { return widget(); }
 
 // ---- pages ----
 
-TabSheetView::TabSheetView(FormWindow& window, ui::TabSheet& sheet, QWidget* parent)
-    : ControlView(window, sheet, new QWidget(parent)) {}
+namespace {
 
-QWidget* TabSheetView::childArea() const { return widget(); }
+// Pages taller than this scroll, so that a long page (a questionnaire of
+// dozens of groups) does not push its window past the screen.
+constexpr int kTallestPage = 560;
+
+// Asks for the room of its content, up to kTallestPage high.
+class PageScrollArea : public QScrollArea {
+ public:
+  explicit PageScrollArea(QWidget* parent) : QScrollArea(parent) {
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    viewport()->setAutoFillBackground(false);
+  }
+  [[nodiscard]] QSize sizeHint() const override {
+    QSize content = widget() != nullptr ? widget()->sizeHint() : QSize();
+    if (content.height() > kTallestPage) {
+      content.setHeight(kTallestPage);
+      content.rwidth() += verticalScrollBar()->sizeHint().width();
+    }
+    return content;
+  }
+};
+
+}  // namespace
+
+TabSheetView::TabSheetView(FormWindow& window, ui::TabSheet& sheet, QWidget* parent)
+    : ControlView(window, sheet, new PageScrollArea(parent)), content_(new QWidget) {
+  content_->setAutoFillBackground(false);
+  static_cast<QScrollArea*>(widget())->setWidget(content_);
+}
+
+QWidget* TabSheetView::childArea() const { return content_; }
 
 PageControlView::PageControlView(FormWindow& window, ui::PageControl& pages, QWidget* parent)
     : ControlView(window, pages, new QTabWidget(parent)), tabs_(static_cast<QTabWidget*>(widget())) {

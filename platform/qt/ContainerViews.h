@@ -53,10 +53,14 @@ class ToolBarView : public ControlView {
   [[nodiscard]] QWidget* childArea() const override;
 };
 
+// A page scrolls its content when that is taller than a screen can show.
 class TabSheetView : public ControlView {
  public:
   TabSheetView(FormWindow& window, ui::TabSheet& sheet, QWidget* parent);
   [[nodiscard]] QWidget* childArea() const override;
+
+ private:
+  QWidget* content_;
 };
 
 class PageControlView : public ControlView {

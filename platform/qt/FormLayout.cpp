@@ -29,7 +29,8 @@ class Blocks {
  public:
   explicit Blocks(QBoxLayout& column) : column_(column) {}
 
-  void field(QWidget* caption, QWidget* input) {
+  // `buttons`: the speed buttons that follow the input, beside it.
+  void field(QWidget* caption, QWidget* input, const std::vector<QWidget*>& buttons = {}) {
     endButtons();
     if (form_ == nullptr) {
       form_ = new QFormLayout;
@@ -39,8 +40,18 @@ class Blocks {
       form_->setVerticalSpacing(6);
       column_.addLayout(form_);
     }
-    if (caption != nullptr) form_->addRow(caption, input);
-    else form_->addRow(QString(), input);
+    if (buttons.empty()) {
+      if (caption != nullptr) form_->addRow(caption, input);
+      else form_->addRow(QString(), input);
+      return;
+    }
+    auto* row = new QHBoxLayout;
+    row->setSpacing(4);
+    row->addWidget(input);
+    for (QWidget* button : buttons) row->addWidget(button);
+    row->addStretch(1);
+    if (caption != nullptr) form_->addRow(caption, row);
+    else form_->addRow(QString(), row);
   }
   [[nodiscard]] bool inForm() const { return form_ != nullptr; }
 
@@ -69,6 +80,14 @@ class Blocks {
   QHBoxLayout* buttons_ = nullptr;
 };
 
+// The speed buttons right after children[i], taken out of the column (i moves past them).
+std::vector<QWidget*> followingSpeedButtons(const std::vector<ControlView*>& children, std::size_t& i) {
+  std::vector<QWidget*> buttons;
+  while (i + 1 < children.size() && dynamic_cast<const ui::SpeedButton*>(&children[i + 1]->control()) != nullptr)
+    buttons.push_back(children[++i]->widget());
+  return buttons;
+}
+
 void layOutColumn(QWidget& area, QBoxLayout& column, const std::vector<ControlView*>& children, bool fill) {
   Blocks blocks(column);
   bool anyStretch = false;
@@ -79,12 +98,12 @@ void layOutColumn(QWidget& area, QBoxLayout& column, const std::vector<ControlVi
     ControlView* next = i + 1 < children.size() ? children[i + 1] : nullptr;
     if (label != nullptr && next != nullptr &&
         (isInput(next->control()) || label->focusControl() == &next->control())) {
-      blocks.field(view.widget(), next->widget());
       ++i;
+      blocks.field(view.widget(), next->widget(), followingSpeedButtons(children, i));
     } else if (isInput(c)) {
       QLabel* caption = nullptr;
       if (!c.caption().empty()) caption = new QLabel(toQt(c.caption()), &area);
-      blocks.field(caption, view.widget());
+      blocks.field(caption, view.widget(), followingSpeedButtons(children, i));
       if (caption != nullptr) caption->setBuddy(view.focusTarget());
     } else if (dynamic_cast<const ui::CheckBox*>(&c) != nullptr && blocks.inForm()) {
       blocks.field(nullptr, view.widget());

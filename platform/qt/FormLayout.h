@@ -1,6 +1,7 @@
 // Lays out a container's children in creation order:
 // - a label followed by an input control, or an input with a caption of its
-//   own, is one row of a two-column form (caption beside its control);
+//   own, is one row of a two-column form (caption beside its control), with
+//   the speed buttons that follow the input beside it ("..." of a path);
 // - check boxes inside such a block line up with the inputs;
 // - consecutive push buttons form a right-aligned row;
 // - a tool bar's children form a row from the left;

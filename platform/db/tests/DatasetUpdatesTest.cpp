@@ -216,3 +216,22 @@ TEST_F(DatasetUpdatesTest, WithoutUpdateStatementsChangesCannotBeSent) {
   EXPECT_EQ(items.rows(), kStored);
   EXPECT_TRUE(ds.updatesPending());
 }
+
+TEST_F(DatasetUpdatesTest, AValueStoredOutsideTheEditIsTakenAsStoredWhileTheEditGoesOn) {
+  ds.edit();
+  ds.fieldByName("VALOR").setValue(9);
+  items.db.execute("UPDATE ITEM SET NOME = 'Caneta nova' WHERE ID = 1");  // the screen's own statement
+  ds.acceptStoredValue(ds.fieldByName("NOME"), Value("Caneta nova"));
+  EXPECT_EQ(ds.fieldByName("NOME").oldValue(), Value("Caneta nova"));
+  ds.post();
+  ds.applyUpdates();  // the modify finds the row by what is stored now
+  ds.commitUpdates();
+  EXPECT_EQ(items.rows(), "1|Caneta nova|9|2024-03-31|azul;2|Lápis|1|~|~;3|Borracha|~|~|");
+
+  ds.edit();
+  items.db.execute("UPDATE ITEM SET NOME = 'Caneta velha' WHERE ID = 1");
+  ds.acceptStoredValue(ds.fieldByName("NOME"), Value("Caneta velha"));
+  ds.cancel();  // the stored value stays, not the one from before the edit
+  EXPECT_EQ(ds.fieldByName("NOME").asString(), "Caneta velha");
+  EXPECT_FALSE(ds.updatesPending());
+}

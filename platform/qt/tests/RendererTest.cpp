@@ -15,6 +15,8 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -25,6 +27,10 @@
 #include "platform/qt/FormWindow.h"
 #include "platform/qt/QtHost.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Containers.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Lists.h"
 #include "platform/ui/User.h"
 
 namespace qt = apuracao::qt;
@@ -345,6 +351,35 @@ TEST_F(RendererTest, DestroyingTheFormTakesItsWindowAway) {
   app.destroyComponent(form);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(RendererTest, ATallPageScrollsAndSpeedButtonsSitBesideTheirInput) {
+  auto& tall = app.create<ui::Form>("F_Alta");
+  auto& pages = tall.create<ui::PageControl>("pages");
+  pages.setParent(&tall);
+  auto& page = pages.add<ui::TabSheet>("page", pages, "Questionário");
+  auto& path = page.add<ui::Edit>("edtCaminho");
+  page.add<ui::SpeedButton>("btnCaminho", "...");
+  for (int i = 0; i < 40; ++i)
+    page.add<ui::RadioGroup>("rdg" + std::to_string(i), "Pergunta " + std::to_string(i)).setItems({"Sim", "Não"});
+  path.setCaption("Caminho");
+  tall.show();
+  qt::FormWindow* window = host.windowOf(tall);
+  ASSERT_NE(window, nullptr);
+  QCoreApplication::processEvents();
+  screenshot(*window, "renderer-tall-page.png");
+
+  QWidget* last = window->widgetOf("rdg39");
+  auto* area = qobject_cast<QScrollArea*>(window->widgetOf("page"));
+  ASSERT_NE(area, nullptr);
+  EXPECT_LT(window->height(), last->mapTo(area->widget(), QPoint(0, last->height())).y());
+  EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+
+  QWidget* edit = window->widgetOf("edtCaminho");
+  QWidget* button = window->widgetOf("btnCaminho");
+  EXPECT_LT(std::abs(button->geometry().center().y() - edit->geometry().center().y()), 4);
+  EXPECT_GT(button->geometry().left(), edit->geometry().right());
+  tall.close();
 }
 
 }  // namespace
