@@ -110,8 +110,8 @@ void TF_ApuracaoContabilDetalhe::applyYearLocks(bool closed) {
   const int year = yearOfText(edtDataInicial.text());
   if (year == 0) return;
   ui::Control* criterion = &cmbIndRecReceita;
-  auto* rtt = find<ui::Control>("cxDBRadioOptRTT");
-  auto* fcont = find<ui::Control>("cxDBRadioDifFCont");
+  ui::Control* rtt = &cxDBRadioOptRTT;
+  ui::Control* fcont = &cxDBRadioDifFCont;
   if (year >= 2016) {
     if (closed && criterion != nullptr) {
       criterion->setEnabled(false);
@@ -148,6 +148,7 @@ void TF_ApuracaoContabilDetalhe::edtDataInicialExit() {
   NewDataInicial = edtDataInicial.text();
   AtivaDesativaCampos();
   reopenIndicatorLists(ecfVersion());
+  showOtherBenefits(ecfVersion());
   if (NewDataInicial == OldDataInicial) return;
   const CsllRateChoice choice = csllRateChoice(edtDataInicial.date()->year(), kDetailFirstYearOf15);
   applyCsllRateChoice(choice, lblCSLL, cxDBRadioCSLL);

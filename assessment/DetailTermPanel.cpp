@@ -80,10 +80,9 @@ void TF_ApuracaoContabilDetalhe::setUpTermPanel() {
       {"001", "002", "003", "004", "005", "099"});
 
   grpbxResponsavelTermo.setCaption("Responsável pelo Termo");
-  qryUFRespTermo.dataset.sql.assign({"SELECT UF FROM ESTADO", "WHERE UF <> 'EX'", "ORDER BY UF"});
   lkpUFRespTermo.setDataSource(row);
   lkpUFRespTermo.setDataField("ECD_RESP_TERMO_CRC_UF");
-  lkpUFRespTermo.setListSource(&dsUFRespTermo);
+  lkpUFRespTermo.setListSource(&dsUF);  // the signatories' list of states
   lkpUFRespTermo.setKeyField("UF");
   lkpUFRespTermo.setListField("UF");
 
@@ -96,11 +95,15 @@ void TF_ApuracaoContabilDetalhe::setUpTermPanel() {
   dblkpQualificacaoResponsavelTermo.setKeyField("ID_ECF_COD_QUALIFICACAO");
   dblkpQualificacaoResponsavelTermo.setListField("TEXTO");
   dblkpQualificacaoResponsavelTermo.setTag(1);
+  // The signer of the term follows the accountant's rules: the document's and the qualification's.
+  dblkpQualificacaoResponsavelTermo.onCloseUp = [this](ui::Component& sender) { lkpCodQualificacaoContCloseUp(sender); };
+  edtCPFRespTermo.onEnter = [this](ui::Component&) { documentEnter(edtCPFRespTermo); };
+  edtCPFRespTermo.onExit = [this](ui::Component&) { documentExit(edtCPFRespTermo); };
+  edtCPFRespTermo.onKeyPress = [](ui::Component&, char32_t& key) { documentKeyPress(key); };
 }
 
 void TF_ApuracaoContabilDetalhe::showTermPanel() {
   qryCodQualifRespTermo.dataset.reopen();
-  qryUFRespTermo.dataset.reopen();
   // The fixed list of reasons again (in the language shown), standing on the row's code.
   const std::vector<std::string> reasons = cmbMotivoSubstituicao.items();
   const std::vector<std::string> codes = cmbMotivoSubstituicao.values();

@@ -509,8 +509,6 @@ class TF_ApuracaoContabilDetalhe : public framework::TF_DetailGrid5 {
       grpbxResponsavelTermo.add<ui::Label>("lblQualificacaoResponsavelTermo", "Qualificação")};
   ui::LookupComboBox& dblkpQualificacaoResponsavelTermo{
       grpbxResponsavelTermo.add<ui::LookupComboBox>("dblkpQualificacaoResponsavelTermo")};
-  ui::DatasetComponent& qryUFRespTermo{create<ui::DatasetComponent>("qryUFRespTermo", TF_DetailGrid5::connection())};
-  ui::DataSource& dsUFRespTermo{create<ui::DataSource>("dsUFRespTermo", &qryUFRespTermo.dataset)};
   ui::FileDialog& opnTermo{create<ui::FileDialog>("opnTermo", ui::DialogKind::Open)};
 
   // pnlECDRespTermo visible exactly for a substitute bookkeeping.

@@ -52,9 +52,9 @@ struct DetailSession {
   explicit DetailSession(const std::string& columns = {}, const std::string& values = {}) {
     insertAssessment(connection, 7, 1,
                      "DATA_INICIAL, DATA_FINAL, ECF_CONTADOR_RESP_LEGAL, ECD_FINALIDADE_ESCRITURACAO, "
-                     "ECD_RESP_TERMO_COD_QUALIF, CODIGO_MOTIVO_SUBSTITUICAO" +
+                     "ECD_RESP_TERMO_COD_QUALIF, CODIGO_MOTIVO_SUBSTITUICAO, ECF_TIP_ESC_PRE, ECF_IND_REC_RECEITA" +
                          (columns.empty() ? "" : ", " + columns),
-                     "'2015-01-01', '2015-12-31', 'S', 1, '920', '001'" + (values.empty() ? "" : ", " + values));
+                     "'2015-01-01', '2015-12-31', 'S', 1, '920', '001', NULL, NULL" + (values.empty() ? "" : ", " + values));
     connection.call("PKG_KORVA.SET_EMPRESA", {1});
   }
 
@@ -196,7 +196,6 @@ TEST(DetailQuestionnaire, OtherBenefitsAreOfferedUpToEcfLayoutNine) {
 TEST(DetailQuestionnaire, TheTermPanelShowsForASubstituteBookkeepingOnly) {
   DetailSession s;
   s.inDetail([&](TF_ApuracaoContabilDetalhe& f) {
-    if (f.rdgRetificadoraECD.items().empty()) f.rdgRetificadoraECD.setItems({"Original", "Substituta"}, {"0", "1"});
     for (const auto& [item, shown] : {std::pair{1, true}, {0, false}, {-1, false}, {1, true}}) {
       f.rdgRetificadoraECD.setItemIndex(item);
       f.rdgRetificadoraECDClick();
@@ -207,7 +206,7 @@ TEST(DetailQuestionnaire, TheTermPanelShowsForASubstituteBookkeepingOnly) {
     EXPECT_EQ(f.lkpUFRespTermo.items().empty(), false);
     for (const std::string& state : f.lkpUFRespTermo.items()) EXPECT_NE(state, "EX");
     EXPECT_EQ(f.opnTermo.filter(), "RTF Files|*.rtf");
-    ASSERT_TRUE(ui::user::click(f.B_Sair));
+    leaveWithoutSaving(s, f);
   });
 }
 
