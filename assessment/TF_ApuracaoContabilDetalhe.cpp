@@ -40,6 +40,8 @@ TF_ApuracaoContabilDetalhe::TF_ApuracaoContabilDetalhe(ui::Component& owner, std
   txtUsuario.setDataSource(row);
   txtUsuario.setDataField("USUARIO_CRIACAO");
   txtUsuario.setReadOnly(true);
+  // Display texts: the locks of an open assessment leave them read-only (see AtivaDesativaCampos).
+  for (ui::DBEdit* shown : {&txtApuracao, &txtDataCriacao, &txtUsuario}) shown->setTag(10);
 
   setUpGeneralPage();
   setUpQuestionnairePages();

@@ -97,8 +97,9 @@ TEST_F(DetailClosingPage, ReopeningAndClosingFollowTheCalendarAndLockTheWindow) 
     EXPECT_TRUE(f.lkpCodQualificacaoCont.enabled());
     EXPECT_FALSE(f.edtDataInicial.readOnly());
     // The display texts stay read-only on an open assessment.
-    EXPECT_TRUE(f.edtDataFechamento.readOnly());
-    EXPECT_TRUE(f.txtUsuarioECD.readOnly());
+    for (const ui::Control* shown : std::initializer_list<const ui::Control*>{
+             &f.edtDataFechamento, &f.txtUsuarioECD, &f.txtDataCriacao, &f.txtUsuario, &f.txtApuracao})
+      EXPECT_TRUE(shown->readOnly()) << shown->name();
 
     ASSERT_TRUE(ui::user::click(f.B_ImprimirApuracao));
     EXPECT_TRUE(f.apFechada);

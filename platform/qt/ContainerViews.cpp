@@ -18,10 +18,11 @@ namespace apuracao::qt {
 
 namespace {
 
-// A container stretches when something inside it does.
+// A container stretches when something inside it does (a memo given a height keeps it).
 bool holdsStretching(const ui::Control& container) {
   for (const ui::Control* child : container.controls()) {
-    if (dynamic_cast<const ui::DataGrid*>(child) != nullptr || dynamic_cast<const ui::Memo*>(child) != nullptr ||
+    const bool growingMemo = dynamic_cast<const ui::Memo*>(child) != nullptr && child->height() == 0;
+    if (dynamic_cast<const ui::DataGrid*>(child) != nullptr || growingMemo ||
         dynamic_cast<const ui::PageControl*>(child) != nullptr)
       return true;
     if (holdsStretching(*child)) return true;

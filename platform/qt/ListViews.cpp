@@ -153,6 +153,10 @@ void RadioGroupView::rebuildButtons() {
     });
     buttons_.push_back(button);
   }
+  // Items keep their natural width side by side; a wide group leaves its spare room at the right.
+  for (int column = 0; column < grid_->columnCount(); ++column) grid_->setColumnStretch(column, 0);
+  grid_->setColumnStretch(columns, 1);
+  grid_->setHorizontalSpacing(32);
 }
 
 void RadioGroupView::syncSpecific(ui::Change what) {
