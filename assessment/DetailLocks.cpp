@@ -102,6 +102,11 @@ void TF_ApuracaoContabilDetalhe::AtivaDesativaCampos() {
     HabilitaEscrituracaoPresumido();
   }
   applyYearLocks(closed);
+  // Partners and late entries change only while the assessment is open.
+  for (ui::Control* button : std::initializer_list<ui::Control*>{&B_InserirLancaExtemporaneo,
+                                                                 &B_ExcluirLancaExtemporaneo, &btnAdicionarY600,
+                                                                 &btnModificaY600, &btnExcluirY600})
+    button->setEnabled(!closed);
   // The hook goes with the field, which a reopened dataset makes anew.
   installFormHook();
 }

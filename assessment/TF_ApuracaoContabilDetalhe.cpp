@@ -47,6 +47,8 @@ TF_ApuracaoContabilDetalhe::TF_ApuracaoContabilDetalhe(ui::Component& owner, std
   setUpQuestionnairePages();
   setUpClosingPage();
   setUpTermPanel();
+  setUpPartnersPage();
+  setUpLateEntriesPage();
   setUpLocks();
 
   PageControl1.setActivePage(&pgParametros);
@@ -86,6 +88,8 @@ void TF_ApuracaoContabilDetalhe::FormShow() {
   showGeneralPage();
   showQuestionnairePages();
   showTermPanel();
+  showPartnersPage();
+  showLateEntriesPage();
 
   settingRadios_ = true;
   const bool contador = MainTable != nullptr && MainTable->fieldByName("ECF_CONTADOR_RESP_LEGAL").asString() == "S";

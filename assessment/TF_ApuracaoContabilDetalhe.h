@@ -20,9 +20,12 @@
 
 #include "assessment/AssessmentSave.h"
 #include "assessment/SpedGenerationRules.h"
+#include "assessment/TF_ApuracaoContabilY600.h"
+#include "assessment/TF_MotivoLancamentoExtemporaneo.h"
 #include "framework/TF_DetailGrid5.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Containers.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DatasetComponent.h"
 #include "platform/ui/DbControls.h"
@@ -30,6 +33,7 @@
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Lists.h"
+#include "platform/ui/Menu.h"
 #include "sped/ecd/window/GenerationProgressForm.h"
 #include "platform/ui/LookupComboBox.h"
 
@@ -519,6 +523,76 @@ class TF_ApuracaoContabilDetalhe : public framework::TF_DetailGrid5 {
   // END OF the verification term
 
   // =====================================================================
+  // Partners (Y600) and late entries (DetailPartnersPage.cpp, DetailLateEntriesPage.cpp)
+  // =====================================================================
+  // The assessment's partners, changed through the partner window and applied by its save.
+  ui::DatasetComponent& Q_Y600{create<ui::DatasetComponent>("Q_Y600", TF_DetailGrid5::connection())};
+  ui::DataSource& DS_Y600{create<ui::DataSource>("DS_Y600", &Q_Y600.dataset)};
+  ui::Panel& pnlY600Botoes{tbsY600.add<ui::Panel>("pnlY600Botoes")};
+  ui::Button& btnAdicionarY600{pnlY600Botoes.add<ui::Button>("btnAdicionarY600", "Adicionar")};
+  ui::Button& btnModificaY600{pnlY600Botoes.add<ui::Button>("btnModificaY600", "Modificar")};
+  ui::Button& btnExcluirY600{pnlY600Botoes.add<ui::Button>("btnExcluirY600", "Excluir")};
+  ui::DataGrid& CXG_Y600{tbsY600.add<ui::DataGrid>("CXG_Y600")};
+  ui::PopupMenu& PopupY600{create<ui::PopupMenu>("PopupY600")};
+  ui::MenuItem& AdicionaY6001{addMenuItem(PopupY600, "AdicionaY6001", "&Adiciona", "Insert")};
+  ui::MenuItem& ModificaY6001{addMenuItem(PopupY600, "ModificaY6001", "&Modifica", "Enter")};
+  ui::MenuItem& ExcluiY6001{addMenuItem(PopupY600, "ExcluiY6001", "&Exclui", "Ctrl+Delete")};
+  TF_ApuracaoContabilY600& F_ApuracaoContabilY600{
+      create<TF_ApuracaoContabilY600>("F_ApuracaoContabilY600", TF_DetailGrid5::connection(), DS_Y600)};
+
+  // The late entries: each insertion and removal is stored at once.
+  ui::Panel& pnlPesquisaExtemporaneo{pgExtemporaneos.add<ui::Panel>("pnlPesquisaExtemporaneo")};
+  ui::Label& lblDataIniExtemporaneo{pnlPesquisaExtemporaneo.add<ui::Label>("lblDataIniExtemporaneo", "Data Inicial")};
+  ui::DateEdit& edtDataIniExtemporaneo{pnlPesquisaExtemporaneo.add<ui::DateEdit>("edtDataIniExtemporaneo")};
+  ui::Label& lblDataFimExtemporaneo{pnlPesquisaExtemporaneo.add<ui::Label>("lblDataFimExtemporaneo", "Data Final")};
+  ui::DateEdit& edtDataFimExtemporaneo{pnlPesquisaExtemporaneo.add<ui::DateEdit>("edtDataFimExtemporaneo")};
+  ui::GroupBox& grbLancaExtemporaneo{pgExtemporaneos.add<ui::GroupBox>("grbLancaExtemporaneo")};
+  ui::Panel& pnlLancaExtemporaneoBotoes{grbLancaExtemporaneo.add<ui::Panel>("pnlLancaExtemporaneoBotoes")};
+  ui::Button& B_InserirLancaExtemporaneo{
+      pnlLancaExtemporaneoBotoes.add<ui::Button>("B_InserirLancaExtemporaneo", "Inserir")};
+  ui::Button& B_ExcluirLancaExtemporaneo{
+      pnlLancaExtemporaneoBotoes.add<ui::Button>("B_ExcluirLancaExtemporaneo", "Excluir")};
+  ui::DataGrid& CXG_LancaExtemporaneo{grbLancaExtemporaneo.add<ui::DataGrid>("CXG_LancaExtemporaneo")};
+  ui::GroupBox& grbItemLancaExtemporaneo{pgExtemporaneos.add<ui::GroupBox>("grbItemLancaExtemporaneo")};
+  ui::DataGrid& CXG_ItemLancaExtemporaneo{grbItemLancaExtemporaneo.add<ui::DataGrid>("CXG_ItemLancaExtemporaneo")};
+  ui::DatasetComponent& qryLancaExtemporaneo{
+      create<ui::DatasetComponent>("qryLancaExtemporaneo", TF_DetailGrid5::connection())};
+  ui::DataSource& dsLancaExtemporaneo{create<ui::DataSource>("dsLancaExtemporaneo", &qryLancaExtemporaneo.dataset)};
+  ui::DatasetComponent& qryItemLancaExtemporaneo{
+      create<ui::DatasetComponent>("qryItemLancaExtemporaneo", TF_DetailGrid5::connection())};
+  ui::DataSource& dsItemLancaExtemporaneo{
+      create<ui::DataSource>("dsItemLancaExtemporaneo", &qryItemLancaExtemporaneo.dataset)};
+  TF_MotivoLancamentoExtemporaneo& F_MotivoLancamentoExtemporaneo{
+      create<TF_MotivoLancamentoExtemporaneo>("F_MotivoLancamentoExtemporaneo")};
+
+  // Entering tbsY600 stores a new or changed assessment first, so that its partners have a row to refer to.
+  void pagGeraisIdentificacaoAssinantesChange();
+  void btnAdicionarY600Click();
+  void btnModificaY600Click();
+  void btnExcluirY600Click();
+  // Defaults of a new partner (hooked as the list's new-record defaults, so they are not the user's input).
+  void Q_Y600AfterInsert();
+  void Q_Y600AfterOpen();
+  void Q_Y600BeforePost();
+  // Reopens Q_Y600 for the assessment.
+  void reopenPartners();
+  // The assessment's accountant or representative signs with qualification 203 or 205.
+  [[nodiscard]] bool partnerSigner() const;
+
+  void B_InserirLancaExtemporaneoClick();
+  void B_ExcluirLancaExtemporaneoClick();
+  void edtDataIniExtemporaneoExit();
+  void edtDataFimExtemporaneoExit();
+  void qryLancaExtemporaneoBeforeOpen();
+  void qryLancaExtemporaneoAfterScroll();
+  void qryLancaExtemporaneoAfterDelete();
+  void qryLancaExtemporaneoAfterPost();
+  // Stores the entry as late for this assessment with its reason, in one transaction; a failure
+  // stores nothing and shows the database's message. True when stored. The list is reopened either way.
+  bool InsereLancamentoExtemporaneo(const std::string& motivo, std::int64_t idLancamento);
+  // END OF partners and late entries
+
+  // =====================================================================
   // Locks, start date, form of assessment, page changes (DetailLocks.cpp)
   // =====================================================================
   void AtivaDesativaCampos();
@@ -558,6 +632,10 @@ class TF_ApuracaoContabilDetalhe : public framework::TF_DetailGrid5 {
   void setUpClosingPage();
   void showClosingPage();
   void setUpLocks();
+  void setUpPartnersPage();
+  void showPartnersPage();
+  void setUpLateEntriesPage();
+  void showLateEntriesPage();
 
   // ---- the closing page ----
   [[nodiscard]] std::int64_t assessmentId() const;
