@@ -47,12 +47,10 @@ class TF_ApuracaoContabilY600 : public framework::TF_DetailGrid5 {
   ui::DBEdit& edtNome{add<ui::DBEdit>("edtNome")};
   ui::Label& lblqualif{add<ui::Label>("lblqualif", "Qualificação")};
   ui::LookupComboBox& cmbqualif{add<ui::LookupComboBox>("cmbqualif")};
-  ui::Label& lblPercentualTotal{add<ui::Label>("lblPercentualTotal", "Percentual s/ Capital Total")};
+  ui::Label& lblPercentualTotal{add<ui::Label>("lblPercentualTotal", "Percentual s/ Capital Total (%)")};
   ui::DBEdit& edtPercentualTotal{add<ui::DBEdit>("edtPercentualTotal")};
-  ui::Label& lblPercentoTotal{add<ui::Label>("lblPercentoTotal", "%")};
-  ui::Label& lblPercentualVontante{add<ui::Label>("lblPercentualVontante", "Percentual s/ Capital Vontante")};
+  ui::Label& lblPercentualVontante{add<ui::Label>("lblPercentualVontante", "Percentual s/ Capital Vontante (%)")};
   ui::DBEdit& edtPercentualVontante{add<ui::DBEdit>("edtPercentualVontante")};
-  ui::Label& lblPercentoVontante{add<ui::Label>("lblPercentoVontante", "%")};
   ui::Label& lblcpf_rep_leg{add<ui::Label>("lblcpf_rep_leg", "CPF Representante Legal")};
   ui::DBEdit& edtcpf_rep_leg{add<ui::DBEdit>("edtcpf_rep_leg")};
   ui::Label& lblqualif_rep_leg{add<ui::Label>("lblqualif_rep_leg", "Qualificação do Representante Legal")};
