@@ -36,9 +36,13 @@ inline db::Connection assessmentDatabase() {
 // An assessment row with the given columns (SQL literals) besides key and company.
 inline void insertAssessment(db::Connection& connection, std::int64_t id, std::int64_t company,
                              const std::string& columns = {}, const std::string& values = {}) {
-  connection.execute("INSERT INTO APURACAO_CONTABIL (ID_APURACAO_CONTABIL, CODIGO_EMPRESA" +
-                     (columns.empty() ? "" : ", " + columns) + ") VALUES (" + std::to_string(id) + ", " +
-                     std::to_string(company) + (values.empty() ? "" : ", " + values) + ")");
+  // Built by appending: g++ 12 at -O3 reports a false -Wrestrict on a literal joined to a temporary string.
+  std::string sql = "INSERT INTO APURACAO_CONTABIL (ID_APURACAO_CONTABIL, CODIGO_EMPRESA";
+  if (!columns.empty()) sql.append(", ").append(columns);
+  sql.append(") VALUES (").append(std::to_string(id)).append(", ").append(std::to_string(company));
+  if (!values.empty()) sql.append(", ").append(values);
+  sql.append(")");
+  connection.execute(sql);
 }
 
 // A file kept in the assessment row, bound: the engines spell a blob literal differently.

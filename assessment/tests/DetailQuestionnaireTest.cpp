@@ -50,11 +50,13 @@ struct DetailSession {
   ui::Application app{host, "Teste"};
 
   explicit DetailSession(const std::string& columns = {}, const std::string& values = {}) {
-    insertAssessment(connection, 7, 1,
-                     "DATA_INICIAL, DATA_FINAL, ECF_CONTADOR_RESP_LEGAL, ECD_FINALIDADE_ESCRITURACAO, "
-                     "ECD_RESP_TERMO_COD_QUALIF, CODIGO_MOTIVO_SUBSTITUICAO, ECF_TIP_ESC_PRE, ECF_IND_REC_RECEITA" +
-                         (columns.empty() ? "" : ", " + columns),
-                     "'2015-01-01', '2015-12-31', 'S', 1, '920', '001', NULL, NULL" + (values.empty() ? "" : ", " + values));
+    std::string allColumns =
+        "DATA_INICIAL, DATA_FINAL, ECF_CONTADOR_RESP_LEGAL, ECD_FINALIDADE_ESCRITURACAO, "
+        "ECD_RESP_TERMO_COD_QUALIF, CODIGO_MOTIVO_SUBSTITUICAO, ECF_TIP_ESC_PRE, ECF_IND_REC_RECEITA";
+    std::string allValues = "'2015-01-01', '2015-12-31', 'S', 1, '920', '001', NULL, NULL";
+    if (!columns.empty()) allColumns.append(", ").append(columns);
+    if (!values.empty()) allValues.append(", ").append(values);
+    insertAssessment(connection, 7, 1, allColumns, allValues);
     connection.call("PKG_KORVA.SET_EMPRESA", {1});
   }
 
@@ -127,7 +129,7 @@ TEST(DetailQuestionnaire, WithRttChosenAChangeOfTheFourIndicatorsEmptiesTheFcont
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.rtt) + " " + c.changed);
     DetailSession s("ECF_OPT_EXT_RTT, ECF_DIF_FCONT, ECF_IND_DEREX, ECF_IND_PR_TRANSF, ECF_IND_PAIS_A_PAIS",
-                    "'" + std::string(c.rtt) + "', 'S', 'N', 'N', 'N'");
+                    std::string("'").append(c.rtt).append("', 'S', 'N', 'N', 'N'"));
     s.inDetail([&](TF_ApuracaoContabilDetalhe& f) {
       ASSERT_TRUE(ui::user::choose(f.PageControl2, f.pgQuestionario.pageIndex()));
       auto* group = f.find<ui::DBRadioGroup>(c.changed);

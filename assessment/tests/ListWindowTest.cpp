@@ -159,9 +159,11 @@ TEST_F(ListWindow, ClosedAssessmentRefusesAnInconsistentSaveAndItsDeletion) {
 
 TEST_F(ListWindow, OpeningAnAssessmentPreparesTheCsllGroupForItsStartYear) {
   // Lucro Real rows as the window leaves them (no presumed-profit bookkeeping or criterion), so showing changes nothing.
-  for (auto [id, start] : {std::pair{1, 2014}, std::pair{2, 2017}, std::pair{3, 2020}})
-    insertAssessment(connection, id, 1, "DATA_INICIAL, DATA_FINAL, ECF_TIP_ESC_PRE, ECF_IND_REC_RECEITA",
-                     "'" + std::to_string(start) + "-02-01', '" + std::to_string(start) + "-12-31', NULL, NULL");
+  for (auto [id, start] : {std::pair{1, "2014"}, std::pair{2, "2017"}, std::pair{3, "2020"}}) {
+    std::string values = "'";
+    values.append(start).append("-02-01', '").append(start).append("-12-31', NULL, NULL");
+    insertAssessment(connection, id, 1, "DATA_INICIAL, DATA_FINAL, ECF_TIP_ESC_PRE, ECF_IND_REC_RECEITA", values);
+  }
   connection.call("PKG_KORVA.SET_EMPRESA", {1});
   auto& list = openList();
   const std::vector<std::vector<std::string>> expected = {{"S", "N"}, {"1", "2", "3"}, {"1", "4", "3"}};
