@@ -73,6 +73,8 @@ bool isOneOf(std::string_view value, std::initializer_list<std::string_view> val
 }  // namespace
 
 void TF_ApuracaoContabilDetalhe::setUpGeneralPage() {
+  // The signatories and partners share the foot of the page: room for a signatory group each.
+  pagGeraisIdentificacaoAssinantes.setHeight(560);
   ui::DataSource& row = list_.DS_MainTable;
 
   GpB_ApuracaoConsolidada.setCaption("  Apuração Consolidada por CNPJ e Inscrição Estadual");

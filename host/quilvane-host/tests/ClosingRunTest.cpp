@@ -110,6 +110,12 @@ TEST_F(ClosingRunTest, AnAssessmentIsClosedGeneratedExportedAndReopenedThroughTh
           EXPECT_TRUE(screenshot(window, screens_ / ("detail-" + std::string(generalPages[page]) + ".png")));
         }
       }
+      ASSERT_TRUE(clickTab(window, "PageControl2", 0));
+      for (auto [tab, name] : {std::pair{0, "signatarios"}, std::pair{1, "y600"}}) {
+        ASSERT_TRUE(clickTab(window, "pagGeraisIdentificacaoAssinantes", tab));
+        scrollTo(window, "pagGeraisIdentificacaoAssinantes");
+        EXPECT_TRUE(screenshot(window, screens_ / ("detail-" + std::string(name) + ".png")));
+      }
       ASSERT_TRUE(clickTab(window, "PageControl1", 1));
       typeInto(lineEditIn(window, "edtJustificativaECFDiferenca"), QStringLiteral("Conferido"));
       clickOn(controlIn<QAbstractButton>(window, "B_ImprimirApuracao"));

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -94,6 +95,19 @@ class RunFolders : public ::testing::Test {
   std::filesystem::path folder_;
   std::filesystem::path screens_ = std::filesystem::temp_directory_path() / "quilvane-host-screens";
 };
+
+// Scrolls the page holding a control until the control shows.
+inline void scrollTo(const QWidget& window, const char* control) {
+  auto* widget = controlIn<QWidget>(window, control);
+  ASSERT_NE(widget, nullptr) << control;
+  for (QWidget* up = widget->parentWidget(); up != nullptr; up = up->parentWidget()) {
+    if (auto* area = qobject_cast<QScrollArea*>(up)) {
+      area->ensureWidgetVisible(widget);
+      break;
+    }
+  }
+  QCoreApplication::processEvents();
+}
 
 // Rows of `sql` read on a connection of its own to the database file.
 inline std::vector<std::vector<std::string>> rowsOf(const std::string& file, const std::string& sql) {
