@@ -2,7 +2,8 @@
 // into the result, two branches): whatever its lines, they must agree with
 // block 9, the closing records and the balance identities (I155, I200 against
 // its I250 lines, the balance sheet at level 1), and the result balances of
-// its closing must reach value lists 20 and 21.
+// its closing must reach value lists 20 and 21. The default demo's file is
+// pinned byte for byte, and its balance sheet roots and late entries checked.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
