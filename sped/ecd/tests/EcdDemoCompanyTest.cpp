@@ -114,11 +114,19 @@ TEST(EcdDemoCompany, TheDemoCompanysBalanceSheetAndLateEntries) {
 
   std::vector<std::vector<std::string>> roots;
   std::map<std::string, db::Decimal> underLiabilities;  // level-2 lines under "2": final balances, credit positive
+  std::map<std::string, db::Decimal> details;           // detail lines by side and end: signed sums
   for (const std::string& line : recordsOf(lines, "J100")) {
     const auto f = fieldsOf(line);
     if (f.at(3) == "1") roots.push_back(f);
     if (f.at(3) == "2" && f.at(4) == "2") underLiabilities[f.at(1)] = -signedAmount(f.at(9), f.at(10));
+    if (f.at(2) == "D") {
+      details[f.at(5) + " start"] += signedAmount(f.at(7), f.at(8));
+      details[f.at(5) + " end"] += signedAmount(f.at(9), f.at(10));
+    }
   }
+  // The validator also sums the detail lines of each side.
+  EXPECT_EQ(details["A start"], -details["P start"]);
+  EXPECT_EQ(details["A end"], -details["P end"]);
   ASSERT_EQ(roots.size(), 2U);
   EXPECT_EQ(roots[0][1] + roots[0][5], "1A");
   EXPECT_EQ(roots[1][1] + roots[1][5], "2P");
