@@ -37,31 +37,29 @@ constexpr std::array kSynthetic = {
     Synthetic{"2.2", "PASSIVO NÃO CIRCULANTE"},
     Synthetic{"2.2.01", "EMPRÉSTIMOS E FINANCIAMENTOS"},
     Synthetic{"2.2.01.01", "FINANCIAMENTOS BANCÁRIOS"},
-    Synthetic{"3", "PATRIMÔNIO LÍQUIDO"},
-    Synthetic{"3.1", "CAPITAL SOCIAL"},
-    Synthetic{"3.1.01", "CAPITAL REALIZADO"},
-    Synthetic{"3.1.01.01", "CAPITAL SUBSCRITO"},
-    Synthetic{"3.2", "LUCROS OU PREJUÍZOS"},
-    Synthetic{"3.2.01", "LUCROS ACUMULADOS"},
-    Synthetic{"3.2.01.01", "RESULTADOS"},
-    Synthetic{"4", "RESULTADO DO EXERCÍCIO"},
-    Synthetic{"4.1", "RECEITAS"},
-    Synthetic{"4.1.01", "RECEITA BRUTA"},
-    Synthetic{"4.1.01.01", "VENDAS DE PRODUTOS E SERVIÇOS"},
-    Synthetic{"4.1.02", "DEDUÇÕES DA RECEITA BRUTA"},
-    Synthetic{"4.1.02.01", "TRIBUTOS SOBRE VENDAS"},
-    Synthetic{"4.1.03", "RECEITAS FINANCEIRAS"},
-    Synthetic{"4.1.03.01", "RENDIMENTOS FINANCEIROS"},
-    Synthetic{"4.2", "CUSTOS E DESPESAS"},
-    Synthetic{"4.2.01", "CUSTOS"},
-    Synthetic{"4.2.01.01", "CUSTO DOS PRODUTOS VENDIDOS"},
-    Synthetic{"4.2.02", "DESPESAS OPERACIONAIS"},
-    Synthetic{"4.2.02.01", "DESPESAS ADMINISTRATIVAS"},
-    Synthetic{"4.2.02.02", "DESPESAS COMERCIAIS"},
-    Synthetic{"4.2.03", "DESPESAS FINANCEIRAS"},
-    Synthetic{"4.2.03.01", "ENCARGOS FINANCEIROS"},
-    Synthetic{"4.2.04", "TRIBUTOS SOBRE O LUCRO"},
-    Synthetic{"4.2.04.01", "PROVISÃO PARA IRPJ E CSLL"},
+    Synthetic{"2.3", "PATRIMÔNIO LÍQUIDO"},
+    Synthetic{"2.3.01", "CAPITAL SOCIAL"},
+    Synthetic{"2.3.01.01", "CAPITAL REALIZADO"},
+    Synthetic{"2.3.02", "LUCROS OU PREJUÍZOS ACUMULADOS"},
+    Synthetic{"2.3.02.01", "RESULTADOS ACUMULADOS"},
+    Synthetic{"3", "RESULTADO DO EXERCÍCIO"},
+    Synthetic{"3.1", "RECEITAS"},
+    Synthetic{"3.1.01", "RECEITA BRUTA"},
+    Synthetic{"3.1.01.01", "VENDAS DE PRODUTOS E SERVIÇOS"},
+    Synthetic{"3.1.02", "DEDUÇÕES DA RECEITA BRUTA"},
+    Synthetic{"3.1.02.01", "TRIBUTOS SOBRE VENDAS"},
+    Synthetic{"3.1.03", "RECEITAS FINANCEIRAS"},
+    Synthetic{"3.1.03.01", "RENDIMENTOS FINANCEIROS"},
+    Synthetic{"3.2", "CUSTOS E DESPESAS"},
+    Synthetic{"3.2.01", "CUSTOS"},
+    Synthetic{"3.2.01.01", "CUSTO DOS PRODUTOS VENDIDOS"},
+    Synthetic{"3.2.02", "DESPESAS OPERACIONAIS"},
+    Synthetic{"3.2.02.01", "DESPESAS ADMINISTRATIVAS"},
+    Synthetic{"3.2.02.02", "DESPESAS COMERCIAIS"},
+    Synthetic{"3.2.03", "DESPESAS FINANCEIRAS"},
+    Synthetic{"3.2.03.01", "ENCARGOS FINANCEIROS"},
+    Synthetic{"3.2.04", "TRIBUTOS SOBRE O LUCRO"},
+    Synthetic{"3.2.04.01", "PROVISÃO PARA IRPJ E CSLL"},
 };
 
 struct Analytic {
@@ -89,31 +87,31 @@ constexpr std::array kAnalytic = {
     Analytic{"2.1.03.01", "INSS a Recolher", "2.01.01.01.03", AccountRole::InssPayable, 0},
     Analytic{"2.1.03.01", "FGTS a Recolher", "2.01.01.01.04", AccountRole::FgtsPayable, 0},
     Analytic{"2.2.01.01", "Financiamento BNDES", "2.02.01.01.06", AccountRole::Financing, 0},
-    Analytic{"3.1.01.01", "Capital Social Integralizado", "2.03.01.01.01", AccountRole::Capital, 0},
-    Analytic{"3.2.01.01", "Lucros Acumulados", "2.03.04.01.01", AccountRole::RetainedEarnings, 0},
-    Analytic{"3.2.01.01", "Resultado do Exercício", "2.03.04.01.01", AccountRole::PeriodResult, 0},
-    Analytic{"4.1.01.01", "Venda de Produtos de Fabricação Própria", "3.01.01.01.01.04", AccountRole::ProductSales, 0},
-    Analytic{"4.1.01.01", "Receita de Prestação de Serviços", "3.01.01.01.01.06", AccountRole::ServiceSales, 0},
-    Analytic{"4.1.02.01", "(-) ICMS sobre Vendas", "3.01.01.01.02.09", AccountRole::IcmsOnSales, 0},
-    Analytic{"4.1.02.01", "(-) PIS sobre Faturamento", "3.01.01.01.02.05", AccountRole::PisOnSales, 0},
-    Analytic{"4.1.02.01", "(-) COFINS sobre Faturamento", "3.01.01.01.02.04", AccountRole::CofinsOnSales, 0},
-    Analytic{"4.1.03.01", "Rendimentos de Aplicações Financeiras", "3.01.01.05.01.05", AccountRole::FinancialIncome, 0},
-    Analytic{"4.2.01.01", "Custo dos Produtos Vendidos", "3.01.01.03.01.01", AccountRole::CostOfGoodsSold, 0},
-    Analytic{"4.2.02.01", "Salários e Ordenados", "3.01.01.07.01.02", AccountRole::Salaries, 0},
-    Analytic{"4.2.02.01", "INSS sobre Folha", "3.01.01.07.01.05", AccountRole::InssExpense, 0},
-    Analytic{"4.2.02.01", "FGTS sobre Folha", "3.01.01.07.01.06", AccountRole::FgtsExpense, 0},
-    Analytic{"4.2.02.01", "Aluguéis", "3.01.01.07.01.18", AccountRole::AdministrativeExpense, 0},
-    Analytic{"4.2.02.01", "Energia Elétrica", "3.01.01.07.01.36", AccountRole::AdministrativeExpense, 0},
-    Analytic{"4.2.02.01", "Telefone e Internet", "3.01.01.07.01.38", AccountRole::AdministrativeExpense, 0},
-    Analytic{"4.2.02.01", "Seguros", "3.01.01.07.01.40", AccountRole::AdministrativeExpense, 0},
-    Analytic{"4.2.02.01", "Depreciação", "3.01.01.07.01.23", AccountRole::Depreciation, 0},
-    Analytic{"4.2.02.02", "Comissões sobre Vendas", "3.01.01.07.01.04", AccountRole::SellingExpense, 0},
-    Analytic{"4.2.02.02", "Propaganda e Publicidade", "3.01.01.07.01.20", AccountRole::SellingExpense, 0},
-    Analytic{"4.2.02.02", "Fretes sobre Vendas", "3.01.01.07.01.19", AccountRole::SellingExpense, 0},
-    Analytic{"4.2.03.01", "Juros sobre Financiamentos", "3.01.01.09.01.08", AccountRole::InterestExpense, 0},
-    Analytic{"4.2.03.01", "Tarifas Bancárias", "3.01.01.09.01.99", AccountRole::BankFees, 0},
-    Analytic{"4.2.04.01", "Provisão para CSLL", "3.02.01.01.01.01", AccountRole::CsllExpense, 0},
-    Analytic{"4.2.04.01", "Provisão para IRPJ", "3.02.01.01.01.02", AccountRole::IrpjExpense, 0},
+    Analytic{"2.3.01.01", "Capital Social Integralizado", "2.03.01.01.01", AccountRole::Capital, 0},
+    Analytic{"2.3.02.01", "Lucros Acumulados", "2.03.04.01.01", AccountRole::RetainedEarnings, 0},
+    Analytic{"2.3.02.01", "Resultado do Exercício", "2.03.04.01.01", AccountRole::PeriodResult, 0},
+    Analytic{"3.1.01.01", "Venda de Produtos de Fabricação Própria", "3.01.01.01.01.04", AccountRole::ProductSales, 0},
+    Analytic{"3.1.01.01", "Receita de Prestação de Serviços", "3.01.01.01.01.06", AccountRole::ServiceSales, 0},
+    Analytic{"3.1.02.01", "(-) ICMS sobre Vendas", "3.01.01.01.02.09", AccountRole::IcmsOnSales, 0},
+    Analytic{"3.1.02.01", "(-) PIS sobre Faturamento", "3.01.01.01.02.05", AccountRole::PisOnSales, 0},
+    Analytic{"3.1.02.01", "(-) COFINS sobre Faturamento", "3.01.01.01.02.04", AccountRole::CofinsOnSales, 0},
+    Analytic{"3.1.03.01", "Rendimentos de Aplicações Financeiras", "3.01.01.05.01.05", AccountRole::FinancialIncome, 0},
+    Analytic{"3.2.01.01", "Custo dos Produtos Vendidos", "3.01.01.03.01.01", AccountRole::CostOfGoodsSold, 0},
+    Analytic{"3.2.02.01", "Salários e Ordenados", "3.01.01.07.01.02", AccountRole::Salaries, 0},
+    Analytic{"3.2.02.01", "INSS sobre Folha", "3.01.01.07.01.05", AccountRole::InssExpense, 0},
+    Analytic{"3.2.02.01", "FGTS sobre Folha", "3.01.01.07.01.06", AccountRole::FgtsExpense, 0},
+    Analytic{"3.2.02.01", "Aluguéis", "3.01.01.07.01.18", AccountRole::AdministrativeExpense, 0},
+    Analytic{"3.2.02.01", "Energia Elétrica", "3.01.01.07.01.36", AccountRole::AdministrativeExpense, 0},
+    Analytic{"3.2.02.01", "Telefone e Internet", "3.01.01.07.01.38", AccountRole::AdministrativeExpense, 0},
+    Analytic{"3.2.02.01", "Seguros", "3.01.01.07.01.40", AccountRole::AdministrativeExpense, 0},
+    Analytic{"3.2.02.01", "Depreciação", "3.01.01.07.01.23", AccountRole::Depreciation, 0},
+    Analytic{"3.2.02.02", "Comissões sobre Vendas", "3.01.01.07.01.04", AccountRole::SellingExpense, 0},
+    Analytic{"3.2.02.02", "Propaganda e Publicidade", "3.01.01.07.01.20", AccountRole::SellingExpense, 0},
+    Analytic{"3.2.02.02", "Fretes sobre Vendas", "3.01.01.07.01.19", AccountRole::SellingExpense, 0},
+    Analytic{"3.2.03.01", "Juros sobre Financiamentos", "3.01.01.09.01.08", AccountRole::InterestExpense, 0},
+    Analytic{"3.2.03.01", "Tarifas Bancárias", "3.01.01.09.01.99", AccountRole::BankFees, 0},
+    Analytic{"3.2.04.01", "Provisão para CSLL", "3.02.01.01.01.01", AccountRole::CsllExpense, 0},
+    Analytic{"3.2.04.01", "Provisão para IRPJ", "3.02.01.01.01.02", AccountRole::IrpjExpense, 0},
 };
 
 constexpr std::array kBanks = {"Banco do Brasil", "Banco Itaú", "Banco Bradesco", "Caixa Econômica Federal",
@@ -124,6 +122,14 @@ constexpr std::array kCustomerNames = {"Comercial Paulista", "Distribuidora Hori
 constexpr std::array kSupplierNames = {"Siderúrgica Vale do Aço", "Química Industrial Tietê", "Transportes Rápido Sul",
                                        "Embalagens Cristal", "Energia e Gás Paulista", "Usinagem Campos Gerais",
                                        "Tintas Arco-Íris", "Parafusos Aliança"};
+
+// GRUPO_CONTAS by classification: equity sits under the liabilities ("2.3"),
+// so the balance sheet has one assets and one liabilities-and-equity root.
+int accountGroup(const std::string& classification) {
+  if (classification.starts_with("2.3")) return 3;
+  if (classification.starts_with('3')) return 4;
+  return classification[0] - '0';
+}
 
 std::string fourDigits(int sequence) {
   std::string text = std::to_string(sequence);
@@ -179,10 +185,10 @@ DemoChart buildDemoChart(int scale, std::int64_t firstId) {
   auto add = [&](DemoAccount account, const std::string& parent) {
     account.id = nextId++;
     account.reducedCode = account.id - firstId + 1;
-    account.group = account.classification[0] - '0';
+    account.group = accountGroup(account.classification);
     account.parentId = parent.empty() ? 0 : idByClassification.at(parent);
-    account.revenue = account.classification.starts_with("4.1.01") || account.classification.starts_with("4.1.03") ||
-                      account.classification == "4" || account.classification == "4.1";
+    account.revenue = account.classification.starts_with("3.1.01") || account.classification.starts_with("3.1.03") ||
+                      account.classification == "3" || account.classification == "3.1";
     idByClassification[account.classification] = account.id;
     chart.accounts.push_back(std::move(account));
   };

@@ -1,7 +1,8 @@
 // The demo company's chart of accounts: five levels (class, group, subgroup,
-// account, analytic account "1.1.01.02.0001"), assets, liabilities, equity and
-// result, each analytic account mapped to the revenue service's referential
-// chart. The chart grows with the scale: more banks, customers and suppliers.
+// account, analytic account "1.1.01.02.0001"), assets ("1"), liabilities with
+// equity under them ("2", equity "2.3") and result ("3"), each analytic
+// account mapped to the revenue service's referential chart. The chart grows
+// with the scale: more banks, customers and suppliers.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +25,7 @@ struct DemoAccount {
   std::int64_t reducedCode = 0;    // CONTA
   std::string classification;
   std::string description;
-  int group = 0;                   // GRUPO_CONTAS
+  int group = 0;                   // GRUPO_CONTAS: 1 assets, 2 liabilities, 3 equity, 4 result
   std::int64_t parentId = 0;       // 0 for a top-level account
   bool analytic = false;
   char analyticOrigin = 0;         // 'B', 'C', 'F' or 0

@@ -163,6 +163,46 @@ void insertFiscalYears(db::Connection& c, std::int64_t company, int year, const 
   closing.bind(1, std::to_string(year) + "-12-31").run();
 }
 
+// The partners of the closed year (ECF Y600): the director, a Brazilian holding
+// and a Portuguese company with its attorney in Brazil.
+void insertPartners(db::Connection& c, const std::string& directorCpf) {
+  struct Partner {
+    const char* since;  // DT_ALT_SOC
+    int country;        // SISCOMEX code
+    const char* indicator;
+    std::string document;
+    const char* name;
+    const char* qualification;
+    const char* capitalShare;
+    const char* salary;
+    const char* dividends;
+    std::string representativeCpf;  // empty for none
+    const char* representativeQualification;
+  };
+  const Partner partners[] = {
+      {"2009-03-16", 105, "PF", directorCpf, "MARIANA AZEVEDO COSTA", "02", "55.0000", "180000.00", "319000.00", "",
+       nullptr},
+      {"2009-03-16", 105, "PJ", cnpjWithCheckDigits("778889990001"), "SERRA AZUL PARTICIPAÇÕES S.A.", "04", "30.0000",
+       "0.00", "174000.00", "", nullptr},
+      {"2019-07-01", 607, "PJ", cnpjWithCheckDigits("556667770001"), "LUSOMETAL SGPS, S.A.", "08", "15.0000", "0.00",
+       "87000.00", cpfWithCheckDigits("345678912"), "01"},
+  };
+  BulkStatement insert(
+      c,
+      "INSERT INTO APURACAO_CONTABIL_SOCIOS (ID_APURACAO_CONTABIL_SOCIOS, ID_APURACAO_CONTABIL, DT_ALT_SOC, ID_PAIS,"
+      " IND_QUALIF, CPF_CNPJ, NOM_EMP, QUALIF, PERC_CAP_TOT, PERC_CAP_VOT, CPF_REP_LEG, QUALIF_REP_LEG, VL_REM_TRAB,"
+      " VL_LUC_DIV) VALUES (?1, 1, ?2, (SELECT ID_PAIS FROM PAIS WHERE CODIGO_SISCOMEX = ?3), ?4, ?5, ?6, ?7, ?8, ?8,"
+      " ?9, ?10, ?11, ?12)");
+  std::int64_t id = 0;
+  for (const Partner& p : partners) {
+    insert.bind(1, ++id).bind(2, p.since).bind(3, p.country).bind(4, p.indicator).bind(5, p.document);
+    insert.bind(6, p.name).bind(7, p.qualification).bind(8, p.capitalShare);
+    p.representativeCpf.empty() ? insert.bindNull(9) : insert.bind(9, p.representativeCpf);
+    p.representativeQualification == nullptr ? insert.bindNull(10) : insert.bind(10, p.representativeQualification);
+    insert.bind(11, p.salary).bind(12, p.dividends).run();
+  }
+}
+
 // The closed assessment of the year and the open one of the next; every column not
 // set here keeps the default a new assessment gets.
 void insertAssessments(db::Connection& c, std::int64_t company, int year, const std::string& accountant,
@@ -192,18 +232,17 @@ void insertAssessments(db::Connection& c, std::int64_t company, int year, const 
     insert.bind(9, accountant).bind(10, accountantCpf).bind(11, std::to_string(year + 2) + "-12-31");
     insert.bind(12, director).bind(13, directorCpf).run();
   }
-  // The partners of the closed year (ECF Y600).
-  BulkStatement partner(
-      c,
-      "INSERT INTO APURACAO_CONTABIL_SOCIOS (ID_APURACAO_CONTABIL_SOCIOS, ID_APURACAO_CONTABIL, DT_ALT_SOC, ID_PAIS,"
-      " IND_QUALIF, CPF_CNPJ, NOM_EMP, QUALIF, PERC_CAP_TOT, PERC_CAP_VOT, VL_REM_TRAB, VL_LUC_DIV)"
-      " VALUES (?1, 1, '2009-03-16', (SELECT ID_PAIS FROM PAIS WHERE CODIGO_SISCOMEX = 105), ?2, ?3, ?4, ?5, ?6, ?6,"
-      " ?7, ?8)");
-  partner.bind(1, 1).bind(2, "PF").bind(3, directorCpf).bind(4, "MARIANA AZEVEDO COSTA").bind(5, "02");
-  partner.bind(6, "60.0000").bind(7, "180000.00").bind(8, "350000.00").run();
-  partner.bind(1, 2).bind(2, "PJ").bind(3, cnpjWithCheckDigits("778889990001"));
-  partner.bind(4, "SERRA AZUL PARTICIPAÇÕES S.A.").bind(5, "04").bind(6, "40.0000").bind(7, "0.00");
-  partner.bind(8, "230000.00").run();
+  insertPartners(c, directorCpf);
+}
+
+// The year's late entries, reported by its closed assessment.
+void insertLateEntries(db::Connection& c, std::int64_t assessment, const std::vector<LateEntry>& entries) {
+  BulkStatement insert(c,
+                       "INSERT INTO LANCAMENTO_EXTEMPORANEO (ID_LANCAMENTO_EXTEMPORANEO, ID_APURACAO_CONTABIL,"
+                       " ID_LANCAMENTO_CONTABIL, MOTIVO) VALUES (?1, ?2, ?3, ?4)");
+  std::int64_t id = 0;
+  for (const LateEntry& entry : entries)
+    insert.bind(1, ++id).bind(2, assessment).bind(3, entry.entry).bind(4, entry.reason).run();
 }
 
 void grantFullRights(db::Connection& c) {
@@ -221,7 +260,9 @@ void advanceSequences(db::Connection& c) {
       "UPDATE SEQUENCIA SET ULTIMO_VALOR = (SELECT MAX(ID_APURACAO_CONTABIL) FROM APURACAO_CONTABIL)"
       " WHERE NOME = 'SQ_APURACAO_CONTABIL';"
       "UPDATE SEQUENCIA SET ULTIMO_VALOR = (SELECT MAX(ID_APURACAO_CONTABIL_SOCIOS) FROM APURACAO_CONTABIL_SOCIOS)"
-      " WHERE NOME = 'SQ_APURACAO_CONTABIL_SOCIOS';");
+      " WHERE NOME = 'SQ_APURACAO_CONTABIL_SOCIOS';"
+      "UPDATE SEQUENCIA SET ULTIMO_VALOR = (SELECT MAX(ID_LANCAMENTO_EXTEMPORANEO) FROM LANCAMENTO_EXTEMPORANEO)"
+      " WHERE NOME = 'SQ_LANCAMENTO_EXTEMPORANEO';");
 }
 
 }  // namespace
@@ -251,6 +292,7 @@ DemoSummary generateDemoCompany(db::Connection& connection, const DemoOptions& o
   const JournalTotals totals = writeDemoJournal(connection, setup, random);
 
   insertAssessments(connection, kHeadOffice, options.year, accountant, accountantCpf);
+  insertLateEntries(connection, 1, totals.lateEntries);
   grantFullRights(connection);
   advanceSequences(connection);
   return DemoSummary{.companyCode = kHeadOffice,

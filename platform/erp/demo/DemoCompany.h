@@ -3,8 +3,9 @@
 // accounts mapped to the referential chart, histories, cost centres, the
 // fiscal-year configuration and closing of one year, a full year of balanced
 // entries closed into the period result (ORIGEM 9), one closed assessment of
-// that year and one open assessment of the next, and one database user with
-// full rights. The same options always give the same rows.
+// that year (its partners, one of them abroad, and two late entries of the
+// year before) and one open assessment of the next, and one database user
+// with full rights. The same options always give the same rows.
 #pragma once
 
 #include <cstdint>

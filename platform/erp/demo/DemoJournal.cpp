@@ -40,13 +40,15 @@ class Journal {
         firstAccountId_(setup.chart.accounts.front().id),
         balances_(setup.chart.accounts.size(), std::vector<std::int64_t>(setup.branches.size(), 0)) {}
 
-  void post(const db::Date& date, int origin, std::int64_t history, const std::string& document,
-            const std::string& complement, std::size_t branch, std::int64_t costCentre, const std::vector<Item>& items) {
+  // The entry's key, 0 when it has nothing to post.
+  std::int64_t post(const db::Date& date, int origin, std::int64_t history, const std::string& document,
+                    const std::string& complement, std::size_t branch, std::int64_t costCentre,
+                    const std::vector<Item>& items) {
     std::int64_t debits = 0;
     std::int64_t credits = 0;
     for (const Item& item : items) (item.side == 'D' ? debits : credits) += item.cents;
     if (debits != credits) throw std::logic_error("demo entry does not balance");
-    if (debits == 0) return;
+    if (debits == 0) return 0;
 
     const std::int64_t id = ++totals_.entries;
     const std::string day = date.iso();
@@ -67,6 +69,7 @@ class Journal {
       item_.run();
       balance(*item.account, branch) += item.side == 'D' ? item.cents : -item.cents;
     }
+    return id;
   }
 
   std::int64_t& balance(const DemoAccount& account, std::size_t branch) {
@@ -123,7 +126,10 @@ class YearWriter {
       if (lastOfMonth) monthEnd(day);
     }
     closing(last);
-    return journal_.totals();
+    std::vector<LateEntry> late = lateEntries();
+    JournalTotals totals = journal_.totals();
+    totals.lateEntries = std::move(late);
+    return totals;
   }
 
  private:
@@ -319,6 +325,33 @@ class YearWriter {
       journal_.post(day, 9, setup_.histories.closing, "", "Encerramento do exercício - apuração do resultado", b, 0,
                     branchItems);
     }
+  }
+
+  // Facts of the year before found after its books were closed: a purchase
+  // invoice received late and a month's depreciation left out, adjusted against
+  // retained earnings. Both touch only balance-sheet accounts, so the year
+  // before still ends with its result accounts at zero.
+  std::vector<LateEntry> lateEntries() {
+    const std::int64_t k = setup_.amountScale;
+    const int before = setup_.year - 1;
+    const std::string yearBefore = std::to_string(before);
+    const DemoHistories& h = setup_.histories;
+    std::vector<LateEntry> late;
+    const std::int64_t purchase = 1'845'000 * k;
+    const DemoAccount& supplier = first(AccountRole::Supplier);
+    late.push_back({journal_.post(db::Date(before, 12, 18), 4, h.purchase, "NF 004417",
+                                  "Compra NF 004417 - " + supplier.description, 0, 0,
+                                  {{&first(AccountRole::RawMaterials), 'D', purchase}, {&supplier, 'C', purchase}}),
+                    "Nota fiscal de compra de dezembro de " + yearBefore +
+                        " recebida do fornecedor depois do encerramento do exercício"});
+    const std::int64_t depreciation = 1'200'000 * k;
+    late.push_back({journal_.post(db::Date(before, 12, 31), 1, h.depreciation, "",
+                                  "Depreciação de dezembro de " + yearBefore + " não registrada", 0, 0,
+                                  {{&first(AccountRole::RetainedEarnings), 'D', depreciation},
+                                   {&first(AccountRole::AccumulatedDepreciation), 'C', depreciation}}),
+                    "Ajuste de exercício anterior: depreciação de dezembro de " + yearBefore +
+                        " não contabilizada no exercício"});
+    return late;
   }
 
   const JournalSetup& setup_;

@@ -3,11 +3,13 @@
 // payments, production, expenses), the monthly payroll, taxes, depreciation
 // and interest, the quarterly income-tax provisions, and the closing entry
 // (ORIGEM 9) of 31 December that carries every result account into the
-// period result, branch by branch. Every entry balances: amounts are whole
-// cents, debits equal credits.
+// period result, branch by branch; then two entries of the year before,
+// booked late, that the year's assessment reports as late entries. Every
+// entry balances: amounts are whole cents, debits equal credits.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/erp/demo/DemoChart.h"
@@ -35,9 +37,16 @@ struct JournalSetup {
   DemoHistories histories{};
 };
 
+// An entry of the year before that the year's books report late, with why.
+struct LateEntry {
+  std::int64_t entry = 0;  // ID_LANCAMENTO_CONTABIL
+  std::string reason;
+};
+
 struct JournalTotals {
   std::int64_t entries = 0;
   std::int64_t items = 0;
+  std::vector<LateEntry> lateEntries;
 };
 
 JournalTotals writeDemoJournal(db::Connection& connection, const JournalSetup& setup, DemoRandom& random);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -42,6 +43,14 @@ TEST(DemoCompany, BooksBalanceAndTheClosingZeroesTheResult) {
   EXPECT_EQ(count(db, "SELECT COUNT(*) FROM LANCAMENTO_CONTABIL WHERE ORIGEM = 9 AND DATA <> '2024-12-31'"), 0);
   // Items on every branch: head office (null), both branches.
   EXPECT_EQ(count(db, "SELECT COUNT(DISTINCT COALESCE(ID_FILIAL, 0)) FROM ITEM_LANCAMENTO_CONTABIL"), 3);
+  // The closed year reports two entries of the year before as late, each with its reason; they are the only
+  // entries before the year.
+  EXPECT_EQ(count(db, "SELECT COUNT(*) FROM LANCAMENTO_EXTEMPORANEO x JOIN LANCAMENTO_CONTABIL l"
+                      " ON l.ID_LANCAMENTO_CONTABIL = x.ID_LANCAMENTO_CONTABIL WHERE x.ID_APURACAO_CONTABIL = 1"
+                      " AND l.DATA BETWEEN '2023-01-01' AND '2023-12-31' AND LENGTH(x.MOTIVO) > 0"),
+            2);
+  EXPECT_EQ(count(db, "SELECT COUNT(*) FROM LANCAMENTO_CONTABIL WHERE DATA < '2024-01-01'"), 2);
+  EXPECT_EQ(count(db, "SELECT NEXTVAL('SQ_LANCAMENTO_EXTEMPORANEO')"), 3);
 }
 
 TEST(DemoCompany, HasTheCompanyStructureTheModuleExpects) {
@@ -56,6 +65,15 @@ TEST(DemoCompany, HasTheCompanyStructureTheModuleExpects) {
   // Five levels, every analytic account mapped to an analytic referential account.
   EXPECT_EQ(count(db, "SELECT MAX(NIVEL(CLASSIFICACAO)) FROM CONTA_CONTABIL"), 5);
   EXPECT_EQ(count(db, "SELECT COUNT(DISTINCT GRUPO_CONTAS) FROM CONTA_CONTABIL"), 4);
+  // The balance sheet has two roots, assets "1" and liabilities "2" with equity under them.
+  EXPECT_EQ(count(db, "SELECT COUNT(*) FROM CONTA_CONTABIL WHERE SEQUENCIAL_PAI IS NULL AND GRUPO_CONTAS IN (1, 2, 3)"),
+            2);
+  EXPECT_EQ(count(db, "SELECT COUNT(*) FROM CONTA_CONTABIL c JOIN CONTA_CONTABIL p"
+                      " ON p.CODIGO_CONTA_CONTABIL = c.SEQUENCIAL_PAI WHERE c.CLASSIFICACAO = '2.3'"
+                      " AND c.GRUPO_CONTAS = 3 AND p.CLASSIFICACAO = '2' AND p.GRUPO_CONTAS = 2"),
+            1);
+  EXPECT_EQ(count(db, "SELECT COUNT(*) FROM CONTA_CONTABIL WHERE GRUPO_CONTAS = 3 AND CLASSIFICACAO NOT LIKE '2.3%'"),
+            0);
   EXPECT_EQ(count(db, "SELECT COUNT(*) FROM CONTA_CONTABIL c WHERE POSSUI_FILHOS(c.CODIGO_CONTA_CONTABIL) = 0"
                       " AND NOT EXISTS (SELECT 1 FROM CONTA_CONTABIL_REFERENCIAL r"
                       "  JOIN PLANO_CONTAS_REFERENCIAL p ON p.ID_PLANO_CONTAS_REFERENCIAL = r.ID_PLANO_CONTAS_REFERENCIAL"
@@ -81,6 +99,46 @@ TEST(DemoCompany, HasTheCompanyStructureTheModuleExpects) {
             1);
   EXPECT_EQ(count(db, "SELECT NEXTVAL('SQ_APURACAO_CONTABIL')"), 3);
   EXPECT_EQ(tests::dailyBalanceMismatches(db), 0);
+}
+
+// The partners of the closed year: a person and a company at home, a company abroad
+// with its representative, each with valid check digits and a qualification the
+// revenue service's table offers for its country and kind.
+TEST(DemoCompany, TheClosedAssessmentHasPartnersAtHomeAndAbroad) {
+  db::Connection db = testing::erpDatabaseWithTinyCompany();
+  db::Query partners(db,
+                     "SELECT s.IND_QUALIF, s.CPF_CNPJ, p.CODIGO_SISCOMEX, s.QUALIF, COALESCE(s.CPF_REP_LEG, ''),"
+                     " (SELECT COUNT(*) FROM V_ECF_QUALIFICACAO_SOCIO q WHERE q.CODIGO = s.QUALIF"
+                     "   AND q.IND_QUALIF_SOCIO = s.IND_QUALIF"
+                     "   AND q.PAIS = CASE WHEN p.CODIGO_SISCOMEX = 105 THEN '105' ELSE '0' END),"
+                     " (SELECT COUNT(*) FROM V_ECF_QUALIFICACAO_RESP_LEGAL r WHERE r.CODIGO = s.QUALIF_REP_LEG"
+                     "   AND r.IND_QUALIF_SOCIO = s.IND_QUALIF)"
+                     " FROM APURACAO_CONTABIL_SOCIOS s JOIN PAIS p ON p.ID_PAIS = s.ID_PAIS"
+                     " WHERE s.ID_APURACAO_CONTABIL = 1 ORDER BY s.ID_APURACAO_CONTABIL_SOCIOS");
+  std::vector<std::string> kinds;
+  for (partners.open(); !partners.eof(); partners.next()) {
+    const std::string indicator = partners.field(0).asText();
+    const std::string document = partners.field(1).asText();
+    const std::int64_t country = partners.field(2).asInt();
+    kinds.push_back(indicator + (country == 105 ? " 105" : " abroad"));
+    if (indicator == "PF") {
+      EXPECT_EQ(document, cpfWithCheckDigits(document.substr(0, 9))) << document;
+    } else {
+      EXPECT_EQ(document, cnpjWithCheckDigits(document.substr(0, 12))) << document;
+    }
+    EXPECT_EQ(partners.field(5).asInt(), 1) << document << " qualification " << partners.field(3).asText();
+    const std::string representative = partners.field(4).asText();
+    if (country != 105) {
+      ASSERT_EQ(representative.size(), 11U) << document;
+      EXPECT_EQ(representative, cpfWithCheckDigits(representative.substr(0, 9)));
+      EXPECT_EQ(partners.field(6).asInt(), 1) << document;
+    }
+  }
+  EXPECT_EQ(kinds, (std::vector<std::string>{"PF 105", "PJ 105", "PJ abroad"}));
+  EXPECT_EQ(count(db, "SELECT CASE WHEN SUM(PERC_CAP_TOT) = 100 THEN 1 ELSE 0 END FROM APURACAO_CONTABIL_SOCIOS"
+                      " WHERE ID_APURACAO_CONTABIL = 1"),
+            1);
+  EXPECT_EQ(count(db, "SELECT NEXTVAL('SQ_APURACAO_CONTABIL_SOCIOS')"), 4);
 }
 
 TEST(DemoCompany, SameSeedSameCompanyOtherSeedOtherEntries) {
