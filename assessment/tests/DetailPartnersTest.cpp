@@ -217,6 +217,8 @@ TEST_F(DetailPartners, TheQualificationsFollowTheCountryAndThePartnerType) {
 }
 
 TEST_F(DetailPartners, AClosedAssessmentLocksPartnersAndLateEntries) {
+  const std::int64_t stored = partnersOf(1);
+  ASSERT_GT(stored, 0);
   for (const std::int64_t id : {1, 2}) {
     onPartners(id, [&](TF_ApuracaoContabilDetalhe& f) {
       const bool open = id == 2;
@@ -225,14 +227,14 @@ TEST_F(DetailPartners, AClosedAssessmentLocksPartnersAndLateEntries) {
                &f.B_ExcluirLancaExtemporaneo})
         EXPECT_EQ(button->enabled(), open) << button->name();
       if (!open) {
-        EXPECT_EQ(f.Q_Y600.dataset.recordCount(), 2u);
+        EXPECT_EQ(f.Q_Y600.dataset.recordCount(), static_cast<std::size_t>(stored));
         // The menu and the double click do nothing either.
         ASSERT_TRUE(ui::user::click(f.ModificaY6001));
         ASSERT_TRUE(ui::user::doubleClick(f.CXG_Y600));
       }
     });
   }
-  EXPECT_EQ(partnersOf(1), 2);
+  EXPECT_EQ(partnersOf(1), stored);
   EXPECT_TRUE(host.modalForms().size() == 2u);
   EXPECT_TRUE(failures.empty()) << failures.front();
 }

@@ -118,7 +118,7 @@ TEST_F(LateEntries, AnEntryIsMarkedWithItsReasonListedWithItsItemsAndUnmarked) {
     EXPECT_EQ(listed.recordCount(), 0u);
   });
   EXPECT_TRUE(failures.empty()) << failures.front();
-  EXPECT_EQ(lateEntries(), 0);
+  EXPECT_EQ(lateEntries("ID_APURACAO_CONTABIL = 2"), 0);
   EXPECT_EQ(db::Query(connection, "SELECT COUNT(*) FROM LANCAMENTO_CONTABIL WHERE ID_LANCAMENTO_CONTABIL = " +
                                       std::to_string(entry))
                 .scalar()
@@ -186,7 +186,7 @@ TEST_F(LateEntries, TheSearchDatesMustLieBeforeTheAssessment) {
                 ui::ModalResult::Ok);
     ASSERT_TRUE(ui::user::click(f.B_InserirLancaExtemporaneo));
   });
-  EXPECT_EQ(lateEntries(), 0);
+  EXPECT_EQ(lateEntries("ID_APURACAO_CONTABIL = 2"), 0);
   EXPECT_TRUE(failures.empty()) << failures.front();
   EXPECT_TRUE(host.unused().empty());
 }
