@@ -11,6 +11,7 @@
 
 #include "assessment/TF_ApuracaoContabil.h"
 #include "assessment/tests/AssessmentFixture.h"
+#include "assessment/tests/TinyCompanyWindows.h"
 #include "data/RecordChanges.h"
 #include "data/SessionQueries.h"
 #include "framework/TF_PesquisaGlobal5.h"
@@ -31,51 +32,12 @@ using sped::testing::readBytes;
 using sped::testing::ScratchFolder;
 using sped::testing::writeBytes;
 
-class DetailClosingPage : public ::testing::Test {
+class DetailClosingPage : public TinyCompanyWindows {
  protected:
-  DetailClosingPage() {
-    connection.call("PKG_KORVA.SET_EMPRESA", {erp::testing::kTinyCompany});
-    connection.call("PKG_KORVA.SET_DATA_HORA_SERVIDOR", {db::DateTime(db::Date(2025, 6, 10), 14, 30, 0)});
-    app.onException = [this](std::exception_ptr failure) {
-      try {
-        std::rethrow_exception(failure);
-      } catch (const std::exception& e) {
-        failures.emplace_back(e.what());
-      }
-    };
-  }
-
-  TF_ApuracaoContabil& list() {
-    if (list_ == nullptr) {
-      list_ = &app.create<TF_ApuracaoContabil>("F_ApuracaoContabil", connection);
-      list_->show();
-    }
-    return *list_;
-  }
-
-  // Opens assessment `id` in the detail window and runs `script` on it; the script closes it.
-  void onAssessment(std::int64_t id, std::function<void(TF_ApuracaoContabilDetalhe&)> script) {
-    TF_ApuracaoContabil& l = list();
-    ASSERT_TRUE(l.MainTable.locate("ID_APURACAO_CONTABIL", db::Value(id)));
-    host.onModal("TF_ApuracaoContabilDetalhe",
-                 [script](ui::Form& f) { script(static_cast<TF_ApuracaoContabilDetalhe&>(f)); });
-    ASSERT_TRUE(ui::user::click(l.B_Altera));
-  }
-
   static void toClosingPage(TF_ApuracaoContabilDetalhe& f) { ASSERT_TRUE(ui::user::choose(f.PageControl1, 1)); }
   static void leaveSaving(TF_ApuracaoContabilDetalhe& f) { ASSERT_TRUE(ui::user::click(f.B_Grava)); }
-  void leaveWithoutSaving(TF_ApuracaoContabilDetalhe& f) {
-    if (data::RegistroAlterado(f.MainTable)) host.answer(TF_ApuracaoContabilDetalhe::IDS_1, ui::ModalResult::No);
-    ASSERT_TRUE(ui::user::click(f.B_Sair));
-  }
 
-  db::Connection connection = erp::testing::erpDatabaseWithTinyCompany();
-  ui::ScriptedHost host;
-  ui::Application app{host, "Teste"};
-  framework::TF_PesquisaGlobal5& search = app.create<framework::TF_PesquisaGlobal5>("F_PesquisaGlobal5", connection);
-  std::vector<std::string> failures;
   ScratchFolder folder;
-  TF_ApuracaoContabil* list_ = nullptr;
 };
 
 TEST_F(DetailClosingPage, ReopeningAndClosingFollowTheCalendarAndLockTheWindow) {

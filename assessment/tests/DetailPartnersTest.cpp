@@ -18,39 +18,21 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ScriptedHost.h"
 #include "platform/ui/User.h"
+#include "assessment/tests/TinyCompanyWindows.h"
 
 namespace apuracao::assessment::testing {
 namespace {
 
-class DetailPartners : public ::testing::Test {
+class DetailPartners : public TinyCompanyWindows {
  protected:
-  DetailPartners() {
-    connection.call("PKG_KORVA.SET_EMPRESA", {erp::testing::kTinyCompany});
-    connection.call("PKG_KORVA.SET_DATA_HORA_SERVIDOR", {db::DateTime(db::Date(2025, 6, 10), 14, 30, 0)});
-    app.onException = [this](std::exception_ptr failure) {
-      try {
-        std::rethrow_exception(failure);
-      } catch (const std::exception& e) {
-        failures.emplace_back(e.what());
-      }
-    };
-  }
-
+  using TinyCompanyWindows::leaveWithoutSaving;
   // Opens assessment `id` on its partner page and runs `script`; the window is then left without saving.
   void onPartners(std::int64_t id, const std::function<void(TF_ApuracaoContabilDetalhe&)>& script) {
-    if (list_ == nullptr) {
-      list_ = &app.create<TF_ApuracaoContabil>("F_ApuracaoContabil", connection);
-      list_->show();
-    }
-    ASSERT_TRUE(list_->MainTable.locate("ID_APURACAO_CONTABIL", db::Value(id)));
-    host.onModal("TF_ApuracaoContabilDetalhe", [&](ui::Form& form) {
-      auto& f = static_cast<TF_ApuracaoContabilDetalhe&>(form);
+    onAssessment(id, [&](TF_ApuracaoContabilDetalhe& f) {
       EXPECT_TRUE(ui::user::choose(f.pagGeraisIdentificacaoAssinantes, 1));
       script(f);
-      if (data::RegistroAlterado(f.MainTable)) host.answer(TF_ApuracaoContabilDetalhe::IDS_1, ui::ModalResult::No);
-      EXPECT_TRUE(ui::user::click(f.B_Sair));
+      leaveWithoutSaving(f);
     });
-    ASSERT_TRUE(ui::user::click(list_->B_Altera));
   }
 
   // Runs `script` in the partner window of a new partner of the open assessment.
@@ -72,12 +54,6 @@ class DetailPartners : public ::testing::Test {
     return q.scalar().asInt();
   }
 
-  db::Connection connection = erp::testing::erpDatabaseWithTinyCompany();
-  ui::ScriptedHost host;
-  ui::Application app{host, "Teste"};
-  framework::TF_PesquisaGlobal5& search = app.create<framework::TF_PesquisaGlobal5>("F_PesquisaGlobal5", connection);
-  std::vector<std::string> failures;
-  TF_ApuracaoContabil* list_ = nullptr;
 };
 
 TEST_F(DetailPartners, APartnerIsAddedChangedAndRemoved) {

@@ -19,41 +19,22 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ScriptedHost.h"
 #include "platform/ui/User.h"
+#include "assessment/tests/TinyCompanyWindows.h"
 
 namespace apuracao::assessment::testing {
 namespace {
 
 constexpr const char* kFailed = "Não foi possível incluir o lançamento extemporâneo.";
 
-class LateEntries : public ::testing::Test {
+class LateEntries : public TinyCompanyWindows {
  protected:
-  LateEntries() {
-    connection.call("PKG_KORVA.SET_EMPRESA", {erp::testing::kTinyCompany});
-    connection.call("PKG_KORVA.SET_DATA_HORA_SERVIDOR", {db::DateTime(db::Date(2025, 6, 10), 14, 30, 0)});
-    app.onException = [this](std::exception_ptr failure) {
-      try {
-        std::rethrow_exception(failure);
-      } catch (const std::exception& e) {
-        failures.emplace_back(e.what());
-      }
-    };
-  }
-
   // Opens the open assessment (2) on its late-entry page and runs `script`; the window is left without saving.
   void onLateEntries(const std::function<void(TF_ApuracaoContabilDetalhe&)>& script) {
-    if (list_ == nullptr) {
-      list_ = &app.create<TF_ApuracaoContabil>("F_ApuracaoContabil", connection);
-      list_->show();
-    }
-    ASSERT_TRUE(list_->MainTable.locate("ID_APURACAO_CONTABIL", db::Value(std::int64_t{2})));
-    host.onModal("TF_ApuracaoContabilDetalhe", [&](ui::Form& form) {
-      auto& f = static_cast<TF_ApuracaoContabilDetalhe&>(form);
+    onAssessment(2, [&](TF_ApuracaoContabilDetalhe& f) {
       EXPECT_TRUE(ui::user::choose(f.PageControl2, 2));
       script(f);
-      if (data::RegistroAlterado(f.MainTable)) host.answer(TF_ApuracaoContabilDetalhe::IDS_1, ui::ModalResult::No);
-      EXPECT_TRUE(ui::user::click(f.B_Sair));
+      leaveWithoutSaving(f);
     });
-    ASSERT_TRUE(ui::user::click(list_->B_Altera));
   }
 
   // The search offers the entries of 2024; `chosen` receives the first one's key and the number offered.
@@ -76,12 +57,6 @@ class LateEntries : public ::testing::Test {
     return db::Query(connection, "SELECT COUNT(*) FROM LANCAMENTO_EXTEMPORANEO WHERE " + where).scalar().asInt();
   }
 
-  db::Connection connection = erp::testing::erpDatabaseWithTinyCompany();
-  ui::ScriptedHost host;
-  ui::Application app{host, "Teste"};
-  framework::TF_PesquisaGlobal5& search = app.create<framework::TF_PesquisaGlobal5>("F_PesquisaGlobal5", connection);
-  std::vector<std::string> failures;
-  TF_ApuracaoContabil* list_ = nullptr;
 };
 
 TEST_F(LateEntries, AnEntryIsMarkedWithItsReasonListedWithItsItemsAndUnmarked) {
