@@ -90,6 +90,7 @@ QtHost::QtHost() {
 
 QtHost::~QtHost() {
   qApp->removeEventFilter(this);
+  delete progress_.data();
   for (const QPointer<FormWindow>& window : made_) delete window.data();
 }
 
@@ -215,7 +216,7 @@ void QtHost::processPendingMessages() {
 
 void QtHost::reportProgress(std::string_view what, std::int64_t count) {
   if (!progress_) {
-    progress_ = std::make_unique<ProgressWindow>(dialogParent());
+    progress_ = new ProgressWindow(dialogParent());
     style_->dress(*progress_);
   }
   progress_->report(toQt(what), count);

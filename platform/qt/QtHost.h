@@ -81,7 +81,8 @@ class QtHost : public QObject, public ui::UiHost {
   // Every window made, those of destroyed forms too: none may outlive the host
   // (in a plug-in, the code of their destructors goes with the library).
   std::vector<QPointer<FormWindow>> made_;
-  std::unique_ptr<ProgressWindow> progress_;
+  // Parented to the window active when it was made, which may go first: a guarded pointer.
+  QPointer<ProgressWindow> progress_;
   int language_ = 1;
   int busyDepth_ = 0;
   QElapsedTimer busySince_;

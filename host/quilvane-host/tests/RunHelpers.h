@@ -72,8 +72,15 @@ inline bool clickTab(const QWidget& window, const char* pageControl, int index) 
   if (tabs == nullptr) tabs = widget->findChild<QTabWidget*>();
   if (tabs == nullptr || index >= tabs->count()) return false;
   QTabBar* bar = tabs->tabBar();
-  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-  QCoreApplication::processEvents();
+  // A window just shown may not be laid out yet (slow builds): let it settle between tries.
+  for (int attempt = 0; attempt < 20 && tabs->currentIndex() != index; ++attempt) {
+    if (QWidget* top = tabs->window(); top != nullptr && !top->isActiveWindow()) {
+      QApplication::setActiveWindow(top);
+      (void)QTest::qWaitForWindowActive(top);
+    }
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    QTest::qWait(attempt == 0 ? 0 : 50);
+  }
   return tabs->currentIndex() == index;
 }
 
