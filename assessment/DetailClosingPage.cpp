@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "assessment/DetailBindings.h"
 #include "assessment/GeneratedFileStore.h"
 #include "assessment/PeriodClosing.h"
 #include "assessment/TF_ApuracaoContabil.h"
@@ -28,14 +29,6 @@ ui::MessageIcon iconOf(RefusalKind kind) {
   return ui::MessageIcon::Information;
 }
 
-void bindText(ui::DBEdit& edit, ui::DataSource& row, const char* field) {
-  edit.setDataSource(&row);
-  edit.setDataField(field);
-  edit.setReadOnly(true);
-  // Tagged: the locks of a closed assessment leave these display texts read-only when it is open again.
-  edit.setTag(10);
-}
-
 std::optional<db::Date> dateOf(const db::Dataset& record, const char* field) {
   const db::Field& f = record.fieldByName(field);
   return f.isNull() ? std::nullopt : std::optional<db::Date>(f.asDate());
@@ -48,17 +41,16 @@ void TF_ApuracaoContabilDetalhe::setUpClosingPage() {
   grbFechamento.setCaption("Fechamento");
   grbECD.setCaption("ECD");
   grbECF.setCaption("ECF");
-  bindText(edtDataFechamento, row, "DATA_FECHAMENTO");
-  bindText(edtUsuarioFechamento, row, "USUARIO_FECHAMENTO");
+  bindDisplay(edtDataFechamento, row, "DATA_FECHAMENTO");
+  bindDisplay(edtUsuarioFechamento, row, "USUARIO_FECHAMENTO");
   B_ImprimirApuracao.onClick = [this](ui::Component&) { B_ImprimirApuracaoClick(); };
 
-  rdgRetificadoraECD.setDataSource(&row);
-  rdgRetificadoraECD.setDataField("ECD_FINALIDADE_ESCRITURACAO");
+  bindField(rdgRetificadoraECD, row, "ECD_FINALIDADE_ESCRITURACAO");
   rdgRetificadoraECD.setItems({"Original", "Substituta"}, {"0", "1"});
   rdgRetificadoraECD.setColumns(2);
   rdgRetificadoraECD.onClick = [this](ui::Component&) { rdgRetificadoraECDClick(); };
-  bindText(txtUltimaDataGeracaoECD, row, "ULTIMA_DATA_GERACAO_ECD");
-  bindText(txtUsuarioECD, row, "USUARIO_ECD");
+  bindDisplay(txtUltimaDataGeracaoECD, row, "ULTIMA_DATA_GERACAO_ECD");
+  bindDisplay(txtUsuarioECD, row, "USUARIO_ECD");
   btnCaminhoECD.onClick = [this](ui::Component&) { btnCaminhoECDClick(); };
   btnGerarECD.onClick = [this](ui::Component&) { btnGerarECDClick(); };
   btnExportarECD.onClick = [this](ui::Component&) { btnExportarECDClick(); };
@@ -68,10 +60,9 @@ void TF_ApuracaoContabilDetalhe::setUpClosingPage() {
 
   rdgRetificadoraECF.setItems({"ECF Original", "ECF Retificadora", "ECF original com mudança de forma de tributação"},
                               {"0", "1", "2"});
-  bindText(txtUltimaDataGeracaoECF, row, "ULTIMA_DATA_GERACAO_ECF");
-  bindText(txtUsuarioECF, row, "USUARIO_ECF");
-  edtJustificativaECFDiferenca.setDataSource(&row);
-  edtJustificativaECFDiferenca.setDataField("ECF_JUSTITICATIVA_DIFERENCA");
+  bindDisplay(txtUltimaDataGeracaoECF, row, "ULTIMA_DATA_GERACAO_ECF");
+  bindDisplay(txtUsuarioECF, row, "USUARIO_ECF");
+  bindField(edtJustificativaECFDiferenca, row, "ECF_JUSTITICATIVA_DIFERENCA");
   btnCaminhoECF.onClick = [this](ui::Component&) { btnCaminhoECFClick(); };
   btnGerarECF.onClick = [this](ui::Component&) { btnGerarECFClick(); };
   btnExportarECF.onClick = [this](ui::Component&) { btnExportarECFClick(); };

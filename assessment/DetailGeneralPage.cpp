@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "assessment/TF_ApuracaoContabil.h"
+#include "assessment/DetailBindings.h"
 #include "assessment/TF_ApuracaoContabilDetalhe.h"
 #include "framework/HabilitaEdicao.h"
 #include "platform/db/Dataset.h"
@@ -36,26 +37,6 @@ void selectIndicators(ui::DatasetComponent& query, const char* view, const char*
                                   "' AND COALESCE(:VERSAO, '') >= '0007' THEN DESCRICAO_VERSAO_0007 ELSE DESCRICAO END";
   query.dataset.sql.assign({"SELECT CODIGO, " + description + " DESCRICAO,", "  CODIGO || ' - ' || " + description + " TEXTO",
                             std::string("FROM ") + view, "ORDER BY CODIGO"});
-}
-
-void selectQualifications(ui::DatasetComponent& query, const char* condition) {
-  query.dataset.sql.assign({"SELECT ID_ECF_COD_QUALIFICACAO, CODIGO, DESCRICAO, CODIGO || ' - ' || DESCRICAO TEXTO",
-                            "FROM V_ECF_COD_QUALIFICACAO", std::string("WHERE ") + condition, "ORDER BY CODIGO"});
-}
-
-void bindList(ui::LookupComboBox& box, ui::DataSource& row, const char* field, ui::DataSource& list,
-              const char* key = "CODIGO", const char* shown = "TEXTO") {
-  box.setDataSource(&row);
-  box.setDataField(field);
-  box.setListSource(&list);
-  box.setKeyField(key);
-  box.setListField(shown);
-}
-
-template <class Control>
-void bind(Control& control, ui::DataSource& row, const char* field) {
-  control.setDataSource(&row);
-  control.setDataField(field);
 }
 
 // Enabled lists are window-coloured, disabled ones menu-coloured.
@@ -108,15 +89,15 @@ void TF_ApuracaoContabilDetalhe::setUpGeneralPage() {
   selectQualifications(qryCodQualifContador, kSignatoryQualifications);
   selectQualifications(qryCodQualifProcurador, kSignatoryQualifications);
 
-  bind(rgFormaApuracao, row, "ECF_FORMA_APURACAO");
+  bindField(rgFormaApuracao, row, "ECF_FORMA_APURACAO");
   rgFormaApuracao.setItems({"Anual", "Trimestral"}, {"A", "T"});
   rgFormaApuracao.setColumns(2);
   bindList(cmbIndicadorSituacaoEspecial, row, "ECF_SIT_ESPECIAL", dsIndicadorSituacaoEspecial);
-  bind(edtDataSituacaoEspecial2, row, "ECD_DATA_SIT_ESP");
+  bindField(edtDataSituacaoEspecial2, row, "ECD_DATA_SIT_ESP");
   bindList(cmbIndicadorInicioPeriodo, row, "ECF_IND_SIT_INI_PER", dsIndicadorInicioPeriodo);
   bindList(cmbIndicadorTipoECF, row, "ECF_ECD_TIPO", dsIndicadorTipoECF);
-  bind(edtCodigoSCP, row, "ECF_ECD_COD_SCP");
-  bind(edtQtdeSCP, row, "ECF_IND_QTE_SCP");
+  bindField(edtCodigoSCP, row, "ECF_ECD_COD_SCP");
+  bindField(edtQtdeSCP, row, "ECF_IND_QTE_SCP");
   bindList(cmbFormaTributacao, row, "ECF_FORMA_TRIBUTACAO", dsFormaTributacao);
   bindList(cmbFormaTributacaoPeriodoDetalhe, row, "ECF_FORMA_TRIB_PER", dsFormaTributacaoPeriodo);
   bindList(cmbQualificacaoPessoaJuridica, row, "ECF_COD_QUALIF_PJ", dsQualificacaoPJ);
@@ -125,9 +106,9 @@ void TF_ApuracaoContabilDetalhe::setUpGeneralPage() {
   bindList(lkpCodQualificacaoEmp, row, "ECF_ASSINANTE_COD_QUALIF", dsCodQualificacaoEmp);
   bindList(lkpEstoqueFinal, row, "ECF_IND_AVAL_ESTOQ", dsEstoqueFinal);
   bindList(cmbIndRecReceita, row, "ECF_IND_REC_RECEITA", dsIndRecReceita);
-  bind(edtPatrimonioRemanescenteCasoCisao, row, "ECF_PAT_REMAN_CIS");
+  bindField(edtPatrimonioRemanescenteCasoCisao, row, "ECF_PAT_REMAN_CIS");
   bindList(cmbRastreamentoPlanoContas, row, "CODIGO_PLANO_REFERENCIAL", dsPlanoReferencial, "CODIGO", "DESCRICAO");
-  bind(chkMudancaPlanoContas, row, "INDICADOR_MUDANCA_PLANO_CONTAS");
+  bindField(chkMudancaPlanoContas, row, "INDICADOR_MUDANCA_PLANO_CONTAS");
   chkMudancaPlanoContas.setValues("1", "0");
 
   // One width for the parameter lists, wide enough for most descriptions; the drop-down shows them whole.
@@ -172,13 +153,13 @@ void TF_ApuracaoContabilDetalhe::setUpGeneralPage() {
                      dsCodQualifProcurador, "ECF_PROCURADOR_", "ID_ECF_PROC_COD_QUALIFICACAO", 2},
        }) {
     const std::string prefix = s.prefix;
-    bind(s.document, row, (prefix + "CNPJ_CPF").c_str());
-    bind(s.name, row, (prefix + "NOME").c_str());
-    bind(s.crc, row, (prefix + "CRC").c_str());
-    bind(s.phone, row, (prefix + "FONE").c_str());
-    bind(s.email, row, (prefix + "EMAIL").c_str());
+    bindField(s.document, row, (prefix + "CNPJ_CPF").c_str());
+    bindField(s.name, row, (prefix + "NOME").c_str());
+    bindField(s.crc, row, (prefix + "CRC").c_str());
+    bindField(s.phone, row, (prefix + "FONE").c_str());
+    bindField(s.email, row, (prefix + "EMAIL").c_str());
     bindList(s.state, row, (prefix + "CRC_UF").c_str(), dsUF, "UF", "UF");
-    bind(s.validity, row, (prefix + "CRC_DATA").c_str());
+    bindField(s.validity, row, (prefix + "CRC_DATA").c_str());
     bindList(s.qualification, row, s.qualificationColumn, s.qualifications, "ID_ECF_COD_QUALIFICACAO");
     s.qualification.setTag(s.tag);
     s.qualification.onCloseUp = [this](ui::Component& sender) { lkpCodQualificacaoContCloseUp(sender); };

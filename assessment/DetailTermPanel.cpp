@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "assessment/TF_ApuracaoContabil.h"
+#include "assessment/DetailBindings.h"
 #include "assessment/TF_ApuracaoContabilDetalhe.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
@@ -47,22 +48,16 @@ void TF_ApuracaoContabilDetalhe::setUpTermPanel() {
   ui::DataSource* row = &list_.DS_MainTable;
   const std::pair<ui::DBEdit*, const char*> edits[] = {
       {&edtHashSubstituida, "ECD_HASH_ESCRITU_SUBSTITUIDA"},
-      {&edtNomeArquivo, "ECD_NOME_ARQUIVO_RTF"},
       {&edtCPFRespTermo, "ECD_RESP_TERMO_CNPJ_CPF"},
       {&edtNomeRespTermo, "ECD_RESP_TERMO_NOME"},
       {&edtCRCRespTermo, "ECD_RESP_TERMO_CRC"},
       {&edtFoneRespTermo, "ECD_RESP_TERMO_FONE"},
       {&edtEmailRespTermo, "ECD_RESP_TERMO_EMAIL"},
   };
-  for (const auto& [edit, column] : edits) {
-    edit->setDataSource(row);
-    edit->setDataField(column);
-  }
-  // Only the two buttons change the file's name; the lock leaves a tagged edit's read-only state alone.
-  edtNomeArquivo.setReadOnly(true);
-  edtNomeArquivo.setTag(10);
-  edtDataCRCRespTermo.setDataSource(row);
-  edtDataCRCRespTermo.setDataField("ECD_RESP_TERMO_CRC_DATA");
+  for (const auto& [edit, column] : edits) bindField(*edit, *row, column);
+  // Only the two buttons change the file's name.
+  bindDisplay(edtNomeArquivo, *row, "ECD_NOME_ARQUIVO_RTF");
+  bindField(edtDataCRCRespTermo, *row, "ECD_RESP_TERMO_CRC_DATA");
 
   btnBuscarTermo.setTag(1);
   btnBuscarTermo.setHint("Anexar o termo de verificação (RTF)");
@@ -72,28 +67,18 @@ void TF_ApuracaoContabilDetalhe::setUpTermPanel() {
   btnExcluirTermo.onClick = [this](ui::Component&) { btnExcluirTermoClick(); };
   opnTermo.setFilter("RTF Files|*.rtf");
 
-  cmbMotivoSubstituicao.setDataSource(row);
-  cmbMotivoSubstituicao.setDataField("CODIGO_MOTIVO_SUBSTITUICAO");
+  bindField(cmbMotivoSubstituicao, *row, "CODIGO_MOTIVO_SUBSTITUICAO");
   cmbMotivoSubstituicao.setItems(
       {"001 Mudanças de saldos das contas", "002 Alteração de assinatura", "003 Alteração de demonstrações contábeis",
        "004 Alteração da forma de escrituração contábil", "005 Alteração do número do livro", "099 Outros"},
       {"001", "002", "003", "004", "005", "099"});
 
   grpbxResponsavelTermo.setCaption("Responsável pelo Termo");
-  lkpUFRespTermo.setDataSource(row);
-  lkpUFRespTermo.setDataField("ECD_RESP_TERMO_CRC_UF");
-  lkpUFRespTermo.setListSource(&dsUF);  // the signatories' list of states
-  lkpUFRespTermo.setKeyField("UF");
-  lkpUFRespTermo.setListField("UF");
+  bindList(lkpUFRespTermo, *row, "ECD_RESP_TERMO_CRC_UF", dsUF, "UF", "UF");  // the signatories' list of states
 
-  qryCodQualifRespTermo.dataset.sql.assign(
-      {"SELECT ID_ECF_COD_QUALIFICACAO, CODIGO, DESCRICAO, CODIGO || ' - ' || DESCRICAO TEXTO",
-       "FROM V_ECF_COD_QUALIFICACAO", std::string("WHERE ") + kTermSignerQualifications, "ORDER BY CODIGO"});
-  dblkpQualificacaoResponsavelTermo.setDataSource(row);
-  dblkpQualificacaoResponsavelTermo.setDataField("ID_ECD_RESP_TERMO_COD_QUALIF");
-  dblkpQualificacaoResponsavelTermo.setListSource(&dsCodQualifRespTermo);
-  dblkpQualificacaoResponsavelTermo.setKeyField("ID_ECF_COD_QUALIFICACAO");
-  dblkpQualificacaoResponsavelTermo.setListField("TEXTO");
+  selectQualifications(qryCodQualifRespTermo, kTermSignerQualifications);
+  bindList(dblkpQualificacaoResponsavelTermo, *row, "ID_ECD_RESP_TERMO_COD_QUALIF", dsCodQualifRespTermo,
+           "ID_ECF_COD_QUALIFICACAO");
   dblkpQualificacaoResponsavelTermo.setTag(1);
   // The signer of the term follows the accountant's rules: the document's and the qualification's.
   dblkpQualificacaoResponsavelTermo.onCloseUp = [this](ui::Component& sender) { lkpCodQualificacaoContCloseUp(sender); };

@@ -1,5 +1,6 @@
 #include "assessment/TF_ApuracaoContabilDetalhe.h"
 
+#include "assessment/DetailBindings.h"
 #include "assessment/TF_ApuracaoContabil.h"
 #include "platform/db/Dataset.h"
 
@@ -25,23 +26,13 @@ TF_ApuracaoContabilDetalhe::TF_ApuracaoContabilDetalhe(ui::Component& owner, std
   PageControl1.setParent(this);
   ui::DataSource* row = &list.DS_MainTable;
 
-  txtApuracao.setDataSource(row);
-  txtApuracao.setDataField("ID_APURACAO_CONTABIL");
-  txtApuracao.setReadOnly(true);
-  edtDataInicial.setDataSource(row);
-  edtDataInicial.setDataField("DATA_INICIAL");
-  edtDataFinal.setDataSource(row);
-  edtDataFinal.setDataField("DATA_FINAL");
+  bindDisplay(txtApuracao, *row, "ID_APURACAO_CONTABIL");
+  bindField(edtDataInicial, *row, "DATA_INICIAL");
+  bindField(edtDataFinal, *row, "DATA_FINAL");
   edtDataFinal.setReadOnly(true);
   edtDataFinal.setEnabled(false);
-  txtDataCriacao.setDataSource(row);
-  txtDataCriacao.setDataField("DATA_CRIACAO");
-  txtDataCriacao.setReadOnly(true);
-  txtUsuario.setDataSource(row);
-  txtUsuario.setDataField("USUARIO_CRIACAO");
-  txtUsuario.setReadOnly(true);
-  // Display texts: the locks of an open assessment leave them read-only (see AtivaDesativaCampos).
-  for (ui::DBEdit* shown : {&txtApuracao, &txtDataCriacao, &txtUsuario}) shown->setTag(10);
+  bindDisplay(txtDataCriacao, *row, "DATA_CRIACAO");
+  bindDisplay(txtUsuario, *row, "USUARIO_CRIACAO");
 
   setUpGeneralPage();
   setUpQuestionnairePages();
