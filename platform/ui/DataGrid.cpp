@@ -182,26 +182,43 @@ void DataGrid::keyDown(Key& key, Shift /*shift*/) {
     case Key::Right:
       if (focusedColumn_ + 1 < visibleColumns().size()) setFocusedColumn(focusedColumn_ + 1);
       return;
+    case Key::F3:
+      if (const auto visible = visibleColumns(); focusedColumn_ < visible.size() &&
+                                                 userClickColumnButton(row, visible[focusedColumn_]))
+        key = Key::None;
+      return;
     default: return;
   }
   userSelectRow(row);
   key = Key::None;
 }
 
+bool DataGrid::userClickColumnButton(std::size_t row, std::size_t columnIndex) {
+  if (!enabled() || columnIndex >= columnCount()) return false;
+  const GridColumn c = column(columnIndex);
+  if (!c.searchButton || !userSelectRow(row)) return false;
+  if (onColumnButton) onColumnButton(*this, c);
+  return true;
+}
+
 std::vector<std::string> DataGrid::texts() const {
   std::vector<std::string> result = Control::texts();
   for (const GridColumn& c : columns_) result.push_back(c.caption);
+  for (const GridColumn& c : columns_) result.push_back(c.band);
   return result;
 }
 
 void DataGrid::setTexts(const std::vector<std::string>& texts) {
   Control::setTexts(texts);
-  if (texts.size() != 2 + columns_.size()) return;
+  if (texts.size() != 2 + 2 * columns_.size()) return;
   bool changed = false;
   for (std::size_t i = 0; i < columns_.size(); ++i) {
-    if (columns_[i].caption == texts[2 + i]) continue;
-    columns_[i].caption = texts[2 + i];
-    changed = true;
+    for (auto [text, target] : {std::pair{&texts[2 + i], &columns_[i].caption},
+                                std::pair{&texts[2 + columns_.size() + i], &columns_[i].band}}) {
+      if (*target == *text) continue;
+      *target = *text;
+      changed = true;
+    }
   }
   if (changed) notify(Change::Items);
 }

@@ -5,7 +5,9 @@
 // Columns name a field, a caption, a display format (over the field's own),
 // visibility and read-only. A grid without columns shows every visible field.
 // onDrawCell lets a screen make a cell bold or coloured; renderers ask
-// cellStyle() for each cell they draw.
+// cellStyle() for each cell they draw. A column may sit under a band (a
+// caption over neighbouring columns) and may carry a search button, which F3
+// in the column also presses.
 #pragma once
 
 #include <cstddef>
@@ -27,6 +29,8 @@ struct GridColumn {
   bool visible = true;
   bool readOnly = false;
   int width = 0;  // 0: the renderer decides
+  std::string band{};         // caption over this and the neighbouring columns of the same band
+  bool searchButton = false;  // a "..." button in the cell; pressing it calls onColumnButton
 };
 
 struct CellStyle {
@@ -72,6 +76,8 @@ class DataGrid : public WinControl {
   bool userClickTitle(std::size_t column);
   // Types a cell's value (editable grid, editable column): moves to the row, edits, writes.
   bool userEditCell(std::size_t row, std::size_t column, const std::string& text);
+  // Presses the search button of a column on a row (a column without one does nothing).
+  bool userClickColumnButton(std::size_t row, std::size_t column);
   bool userChoose(int index) override { return index >= 0 && userSelectRow(static_cast<std::size_t>(index)); }
   void keyDown(Key& key, Shift shift) override;
 
@@ -80,6 +86,7 @@ class DataGrid : public WinControl {
 
   std::function<void(Component& sender, std::size_t column)> onTitleClick;
   std::function<void(DataGrid& grid, std::size_t row, const GridColumn& column, CellStyle& style)> onDrawCell;
+  std::function<void(DataGrid& grid, const GridColumn& column)> onColumnButton;
 
  private:
   [[nodiscard]] db::Dataset* dataset() const;

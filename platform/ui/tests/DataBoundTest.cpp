@@ -211,3 +211,36 @@ TEST_F(DataBound, PostKeepsTextStillHeldByTheFocusedEdit) {
   EXPECT_EQ(form.table->fieldByName("NOME").asString(), "Renomeada");
   EXPECT_EQ(form.edtNome->text(), "Renomeada");
 }
+
+TEST_F(DataBound, ColumnSearchButtonsAndBands) {
+  form.grid->setColumn(1, {.fieldName = "DATA_INICIAL", .caption = "Data Inicial", .displayFormat = {}, .band = "Período",
+                           .searchButton = true});
+  std::vector<std::string> pressed;
+  form.grid->onColumnButton = [&](ui::DataGrid&, const ui::GridColumn& column) { pressed.push_back(column.fieldName); };
+
+  EXPECT_FALSE(form.grid->userClickColumnButton(0, 0)) << "no button in the key column";
+  EXPECT_TRUE(form.grid->userClickColumnButton(1, 1));
+  EXPECT_EQ(form.table->recNo(), 1u) << "the button's row becomes current";
+
+  // F3 presses the focused column's button; elsewhere it is left to the form.
+  form.grid->setFocusedColumn(1);
+  ui::Key key = ui::Key::F3;
+  form.grid->keyDown(key, {});
+  EXPECT_EQ(key, ui::Key::None);
+  form.grid->setFocusedColumn(0);
+  key = ui::Key::F3;
+  form.grid->keyDown(key, {});
+  EXPECT_EQ(key, ui::Key::F3);
+  EXPECT_EQ(pressed, (std::vector<std::string>{"DATA_INICIAL", "DATA_INICIAL"}));
+
+  form.grid->setEnabled(false);
+  EXPECT_FALSE(form.grid->userClickColumnButton(1, 1));
+
+  // Bands travel with the captions through a language change.
+  std::vector<std::string> texts = form.grid->texts();
+  ASSERT_EQ(texts.size(), 6u);
+  EXPECT_EQ(texts[5], "Período");
+  texts[5] = "Period";
+  form.grid->setTexts(texts);
+  EXPECT_EQ(form.grid->column(1).band, "Period");
+}
