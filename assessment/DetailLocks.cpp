@@ -107,6 +107,7 @@ void TF_ApuracaoContabilDetalhe::AtivaDesativaCampos() {
                                                                  &B_ExcluirLancaExtemporaneo, &btnAdicionarY600,
                                                                  &btnModificaY600, &btnExcluirY600})
     button->setEnabled(!closed);
+  enableConsolidationActions();
   // The hook goes with the field, which a reopened dataset makes anew.
   installFormHook();
 }

@@ -40,6 +40,7 @@ TF_ApuracaoContabilDetalhe::TF_ApuracaoContabilDetalhe(ui::Component& owner, std
   setUpTermPanel();
   setUpPartnersPage();
   setUpLateEntriesPage();
+  setUpConsolidationPage();
   setUpLocks();
 
   PageControl1.setActivePage(&pgParametros);
@@ -81,6 +82,7 @@ void TF_ApuracaoContabilDetalhe::FormShow() {
   showTermPanel();
   showPartnersPage();
   showLateEntriesPage();
+  showConsolidationPage();
 
   settingRadios_ = true;
   const bool contador = MainTable != nullptr && MainTable->fieldByName("ECF_CONTADOR_RESP_LEGAL").asString() == "S";

@@ -20,6 +20,8 @@
 
 #include "assessment/AssessmentSave.h"
 #include "assessment/SpedGenerationRules.h"
+#include "assessment/TF_ApuracaoContabilEmpresaConsolidada.h"
+#include "assessment/TF_ApuracaoContabilPlanoContasConsolidado.h"
 #include "assessment/TF_ApuracaoContabilY600.h"
 #include "assessment/TF_MotivoLancamentoExtemporaneo.h"
 #include "framework/TF_DetailGrid5.h"
@@ -593,6 +595,65 @@ class TF_ApuracaoContabilDetalhe : public framework::TF_DetailGrid5 {
   // END OF partners and late entries
 
   // =====================================================================
+  // Consolidation (DetailConsolidationPage.cpp)
+  // =====================================================================
+  ui::DBCheckBox& DBCheckBox1{pgConsolidacao.add<ui::DBCheckBox>("DBCheckBox1", "Possui Escrituração Consolidada")};
+  ui::GroupBox& grbEmpresasConsolidadas{pgConsolidacao.add<ui::GroupBox>("grbEmpresasConsolidadas")};
+  ui::Panel& pnlEmpConsolidadaBotoes{grbEmpresasConsolidadas.add<ui::Panel>("pnlEmpConsolidadaBotoes")};
+  ui::Button& B_InserirEmpConsolidada{pnlEmpConsolidadaBotoes.add<ui::Button>("B_InserirEmpConsolidada", "Inserir")};
+  ui::Button& B_AlterarEmpConsolidada{pnlEmpConsolidadaBotoes.add<ui::Button>("B_AlterarEmpConsolidada", "Alterar")};
+  ui::Button& B_ExcluirEmpConsolidada{pnlEmpConsolidadaBotoes.add<ui::Button>("B_ExcluirEmpConsolidada", "Excluir")};
+  ui::DataGrid& cxGridEmpresasConsolidadas{grbEmpresasConsolidadas.add<ui::DataGrid>("cxGridEmpresasConsolidadas")};
+  ui::GroupBox& grbPlanoConsolidado{pgConsolidacao.add<ui::GroupBox>("grbPlanoConsolidado")};
+  ui::Panel& pnlPlanoConsolidadoBotoes{grbPlanoConsolidado.add<ui::Panel>("pnlPlanoConsolidadoBotoes")};
+  ui::Button& B_AlterarPlanoContas{pnlPlanoConsolidadoBotoes.add<ui::Button>("B_AlterarPlanoContas", "Alterar")};
+  ui::DataGrid& cxGridPlanoConsolidado{grbPlanoConsolidado.add<ui::DataGrid>("cxGridPlanoConsolidado")};
+  ui::PopupMenu& PopupEmpConsolidada{create<ui::PopupMenu>("PopupEmpConsolidada")};
+  ui::MenuItem& AdicionaEmpConsolidada1{addMenuItem(PopupEmpConsolidada, "AdicionaEmpConsolidada1", "&Adiciona", "Insert")};
+  ui::MenuItem& ModificaEmpConsolidada1{addMenuItem(PopupEmpConsolidada, "ModificaEmpConsolidada1", "&Modifica", "Enter")};
+  ui::MenuItem& ExcluiEmpConsolidada1{
+      addMenuItem(PopupEmpConsolidada, "ExcluiEmpConsolidada1", "&Exclui", "Ctrl+Delete")};
+  ui::PopupMenu& PopupPlanoConsolidado{create<ui::PopupMenu>("PopupPlanoConsolidado")};
+  ui::MenuItem& AdicionaPlanoConsolidado1{
+      addMenuItem(PopupPlanoConsolidado, "AdicionaPlanoConsolidado1", "&Adiciona", "Insert")};
+  ui::MenuItem& ModificaPlanoConsolidado1{
+      addMenuItem(PopupPlanoConsolidado, "ModificaPlanoConsolidado1", "&Modifica", "Enter")};
+  ui::MenuItem& ExcluiPlanoConsolidado1{
+      addMenuItem(PopupPlanoConsolidado, "ExcluiPlanoConsolidado1", "&Exclui", "Ctrl+Delete")};
+  // The companies taking part, changed through the company window and applied by its save.
+  ui::DatasetComponent& Q_EmpresaConsolidada{
+      create<ui::DatasetComponent>("Q_EmpresaConsolidada", TF_DetailGrid5::connection())};
+  ui::DataSource& DS_EmpresaConsolidada{create<ui::DataSource>("DS_EmpresaConsolidada", &Q_EmpresaConsolidada.dataset)};
+  // The assessment company's chart with how far each analytic account is mapped and eliminated.
+  ui::DatasetComponent& Q_PlanoContasConsolidado{
+      create<ui::DatasetComponent>("Q_PlanoContasConsolidado", TF_DetailGrid5::connection())};
+  ui::DataSource& DS_PlanoContasConsolidado{
+      create<ui::DataSource>("DS_PlanoContasConsolidado", &Q_PlanoContasConsolidado.dataset)};
+  TF_ApuracaoContabilEmpresaConsolidada& F_ApuracaoContabilEmpresaConsolidada{
+      create<TF_ApuracaoContabilEmpresaConsolidada>("F_ApuracaoContabilEmpresaConsolidada",
+                                                    TF_DetailGrid5::connection(), DS_EmpresaConsolidada)};
+  TF_ApuracaoContabilPlanoContasConsolidado& F_ApuracaoContabilPlanoContasConsolidado{
+      create<TF_ApuracaoContabilPlanoContasConsolidado>("F_ApuracaoContabilPlanoContasConsolidado",
+                                                        TF_DetailGrid5::connection(), DS_PlanoContasConsolidado)};
+
+  void DBCheckBox1Click();
+  void B_InserirEmpConsolidadaClick();
+  void B_AlterarEmpConsolidadaClick();
+  void B_ExcluirEmpConsolidadaClick();
+  void B_AlterarPlanoContasClick();
+  void Q_EmpresaConsolidadaAfterInsert();
+  void Q_EmpresaConsolidadaBeforePost();
+  void Q_EmpresaConsolidadaAfterOpen();
+  void Q_PlanoContasConsolidadoAfterOpen();
+  void Q_PlanoContasConsolidadoAfterScroll();
+  void cxGridPlanoConsolidadoDBBandedTableView2CustomDrawCell(std::size_t row, const ui::GridColumn& column,
+                                                               ui::CellStyle& style);
+  // The consolidation step of a page change: the first visit of a new assessment carries the
+  // earlier assessment's set-up over.
+  void enterConsolidationPage();
+  // END OF consolidation
+
+  // =====================================================================
   // Locks, start date, form of assessment, page changes (DetailLocks.cpp)
   // =====================================================================
   void AtivaDesativaCampos();
@@ -634,6 +695,15 @@ class TF_ApuracaoContabilDetalhe : public framework::TF_DetailGrid5 {
   void setUpLocks();
   void setUpPartnersPage();
   void showPartnersPage();
+  void setUpConsolidationPage();
+  void showConsolidationPage();
+  // Closes both consolidation lists and disables their actions.
+  void closeConsolidation();
+  // Reopens both lists and enables the actions the box and the lock allow.
+  void openConsolidation();
+  // The company actions follow the box and the lock; the chart's action also needs an analytic account.
+  void enableConsolidationActions();
+  void enableChartAction();
   void setUpLateEntriesPage();
   void showLateEntriesPage();
 
