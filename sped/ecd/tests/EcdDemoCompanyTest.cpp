@@ -3,7 +3,8 @@
 // block 9, the closing records and the balance identities (I155, I200 against
 // its I250 lines, the balance sheet at level 1), and the result balances of
 // its closing must reach value lists 20 and 21. The default demo's file is
-// pinned byte for byte, and its balance sheet roots and late entries checked.
+// pinned byte for byte, and its balance sheet roots, late entries and
+// consolidation block checked.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -98,8 +99,8 @@ struct DemoCompanyRun {
 TEST(EcdDemoCompany, TheDemoCompanysFileIsUnchanged) {
   DemoCompanyRun run;
   ASSERT_EQ(run.result.outcome, EcdOutcome::Completed) << run.result.error;
-  EXPECT_EQ(run.result.counts.totalLines, 101528);
-  EXPECT_EQ(sha1Of(run.result.file), "eac9750e63b3cc13a120ac389e4e85e2d641894a");
+  EXPECT_EQ(run.result.counts.totalLines, 101776);
+  EXPECT_EQ(sha1Of(run.result.file), "b2b7910fb24353b1433f54de626acf10d95e622d");
 }
 
 // Its balance sheet has the two roots the validator accepts, assets (A) and
