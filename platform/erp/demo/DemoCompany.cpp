@@ -9,6 +9,7 @@
 #include "platform/erp/demo/BrazilianDocuments.h"
 #include "platform/erp/demo/BulkStatement.h"
 #include "platform/erp/demo/DemoChart.h"
+#include "platform/erp/demo/DemoConsolidation.h"
 #include "platform/erp/demo/DemoJournal.h"
 #include "platform/erp/demo/DemoRandom.h"
 
@@ -293,6 +294,7 @@ DemoSummary generateDemoCompany(db::Connection& connection, const DemoOptions& o
 
   insertAssessments(connection, kHeadOffice, options.year, accountant, accountantCpf);
   insertLateEntries(connection, 1, totals.lateEntries);
+  if (options.consolidation) writeDemoConsolidation(connection, chart, kHeadOffice, 1, options.year);
   grantFullRights(connection);
   advanceSequences(connection);
   return DemoSummary{.companyCode = kHeadOffice,

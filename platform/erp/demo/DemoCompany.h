@@ -3,8 +3,9 @@
 // accounts mapped to the referential chart, histories, cost centres, the
 // fiscal-year configuration and closing of one year, a full year of balanced
 // entries closed into the period result (ORIGEM 9), one closed assessment of
-// that year (its partners, one of them abroad, and two late entries of the
-// year before) and one open assessment of the next, and one database user
+// that year (its partners, one of them abroad, two late entries of the year
+// before and, unless turned off, a consolidated bookkeeping with two further
+// companies of the group) and one open assessment of the next, and one database user
 // with full rights. The same options always give the same rows.
 #pragma once
 
@@ -21,6 +22,7 @@ struct DemoOptions {
   std::uint64_t seed = 1;
   int year = 2024;             // the year of the entries and of the closed assessment
   std::int64_t entries = 0;    // number of entries of the year; 0 = about 20,000 x scale
+  bool consolidation = true;   // the closed assessment keeps a consolidated bookkeeping (DemoConsolidation.h)
 };
 
 struct DemoSummary {

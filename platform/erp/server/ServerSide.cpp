@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/erp/server/Consolidation.h"
 #include "platform/erp/server/InconsistenciaContabil.h"
 #include "platform/erp/server/PeriodRemoval.h"
 #include "platform/erp/server/PostgresqlSession.h"
@@ -41,6 +42,7 @@ void installServerSide(db::Connection& connection) {
   registerErrorMessageProcedure(connection);
   registerSaldoContaDre(connection);
   registerPeriodRemoval(connection);
+  registerConsolidation(connection);
   if (connection.isPostgresql())
     registerPendingInconsistencies(connection);
   else

@@ -15,7 +15,9 @@
 // PKG_KORVA.SET_EMPRESA(company), PKG_KORVA.get_NO_INSERT / get_NO_UPDATE / get_NO_DELETE,
 // SET_NLS_PARAMETERS, PKG_ERRO.MENSAGEM_ERRO(text), PKG_CONTA_CONTABIL.SALDO_CONTA_DRE,
 // PKG_APURACAO_CONTABIL.apagaperiodoslalur / apagaperiodoslacs / APAGA_PERIODOS_L210
-// (assessment, start date; PeriodRemoval.h); for the host and the tests:
+// (assessment, start date; PeriodRemoval.h), PKG_APURACAO_CONTABIL.geraempresaconsolidada
+// (assessment, company, start, end) / geranovoregistro (earlier assessment, new assessment,
+// start, end) (Consolidation.h); for the host and the tests:
 // PKG_KORVA.SET_USUARIO(user), PKG_KORVA.SET_DATA_HORA_SERVIDOR(date-time, or null for
 // the machine's clock), PKG_KORVA.SET_DESLOCAMENTO_RELOGIO(seconds added to it).
 //

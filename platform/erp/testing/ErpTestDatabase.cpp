@@ -22,7 +22,9 @@ namespace apuracao::erp::testing {
 namespace {
 
 void fillTinyCompany(db::Connection& connection) {
-  generateDemoCompany(connection, DemoOptions{.scale = 1, .seed = 7, .year = kTinyYear, .entries = 40});
+  // One company's books: the tests of the consolidated bookkeeping set up their own.
+  generateDemoCompany(connection,
+                      DemoOptions{.scale = 1, .seed = 7, .year = kTinyYear, .entries = 40, .consolidation = false});
 }
 
 // Copies the main database of `source` into a new in-memory connection.

@@ -167,5 +167,51 @@ TEST(BrazilianDocuments, CheckDigitsOfKnownDocuments) {
   EXPECT_EQ(cpfWithCheckDigits("111444777"), "11144477735");
 }
 
+// The closed assessment's consolidated bookkeeping: the head office and two
+// further head companies of the group with valid registrations and their own
+// books, most mapped accounts linked to both (complete in the chart window),
+// some to one only (incomplete), and eliminations against the head office's
+// own accounts.
+TEST(DemoCompany, TheClosedAssessmentConsolidatesTwoFurtherHeadCompanies) {
+  db::Connection db = demo({.scale = 1, .seed = 5, .year = 2024, .entries = 300});
+  EXPECT_EQ(count(db, "SELECT ESCRITURACAO_CONSOLIDADA FROM APURACAO_CONTABIL WHERE ID_APURACAO_CONTABIL = 1"), 1);
+  EXPECT_EQ(count(db, "SELECT COUNT(*) FROM ECD_EMPRESA_CONSOLIDADA WHERE ID_APURACAO_CONTABIL = 2"), 0);
+  db::Query members(db,
+                    "SELECT m.CODIGO_EMPRESA, e.CGC FROM ECD_EMPRESA_CONSOLIDADA m"
+                    " JOIN EMPRESA e ON e.CODIGO_EMPRESA = m.CODIGO_EMPRESA"
+                    " WHERE m.ID_APURACAO_CONTABIL = 1 AND m.DATA_INICIAL = '2024-01-01' AND m.DATA_FINAL = '2024-12-31'"
+                    " AND m.PARTICIPACAO > 0 AND m.PERCENTUAL_CONSOLIDACAO > 0 AND NOT EXISTS (SELECT 1 FROM FILIAL f"
+                    "  WHERE f.CODIGO_EMPRESA_FILIAL = m.CODIGO_EMPRESA AND f.CODIGO_EMPRESA <> f.CODIGO_EMPRESA_FILIAL"
+                    "  AND f.COLIGADA = 0) ORDER BY m.CODIGO_EMPRESA");
+  std::vector<std::int64_t> codes;
+  for (members.open(); !members.eof(); members.next()) {
+    codes.push_back(members.field(0).asInt());
+    const std::string cnpj = members.field(1).asText();
+    EXPECT_EQ(cnpj, cnpjWithCheckDigits(cnpj.substr(0, 12)));
+  }
+  ASSERT_EQ(codes, (std::vector<std::int64_t>{1, 5, 6}));
+  for (const std::int64_t other : {5, 6}) {
+    const std::string company = std::to_string(other);
+    EXPECT_GT(count(db, ("SELECT COUNT(*) FROM CONTA_CONTABIL WHERE CODIGO_EMPRESA = " + company).c_str()), 10);
+    EXPECT_GT(count(db, ("SELECT COUNT(*) FROM LANCAMENTO_CONTABIL WHERE CODIGO_EMPRESA = " + company).c_str()), 10);
+  }
+  // Mappings count the assessment's own company: three means complete.
+  const std::string mappedTo = "SELECT COUNT(*) FROM (SELECT CODIGO_CONTA_CONTABIL FROM ECD_CONTA_CONSOLIDADA"
+                               " WHERE ID_APURACAO_CONTABIL = 1 GROUP BY CODIGO_CONTA_CONTABIL HAVING COUNT(*) + 1 = ";
+  EXPECT_GE(count(db, (mappedTo + "3) m").c_str()), 4);
+  EXPECT_GE(count(db, (mappedTo + "2) m").c_str()), 1);
+  EXPECT_EQ(count(db, "SELECT COUNT(*) FROM ECD_CONTA_CONSOLIDADA l JOIN CONTA_CONTABIL a"
+                      " ON a.CODIGO_CONTA_CONTABIL = l.CODIGO_CONTA_CONTABIL JOIN CONTA_CONTABIL t"
+                      " ON t.CODIGO_CONTA_CONTABIL = l.CONTA_CONSOLIDADA WHERE a.CODIGO_EMPRESA <> 1"
+                      " OR t.CODIGO_EMPRESA <> l.CODIGO_EMPRESA OR POSSUI_FILHOS(t.CODIGO_CONTA_CONTABIL) = 1"),
+            0);
+  // Eliminations of both kinds, each against an account of the head office.
+  EXPECT_EQ(count(db, "SELECT COUNT(DISTINCT TIPO) FROM ECD_VALOR_ELIMINADO WHERE ID_APURACAO_CONTABIL = 1"), 2);
+  EXPECT_EQ(count(db, "SELECT COUNT(*) FROM ECD_VALOR_ELIMINADO v JOIN CONTA_CONTABIL k"
+                      " ON k.CODIGO_CONTA_CONTABIL = v.CONTRA_PARTIDA WHERE k.CODIGO_EMPRESA <> 1"),
+            0);
+  EXPECT_EQ(count(db, "SELECT NEXTVAL('SQ_ECD_EMPRESA_CONSOLIDADA')"), 4);
+}
+
 }  // namespace
 }  // namespace apuracao::erp

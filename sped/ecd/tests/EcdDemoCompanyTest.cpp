@@ -3,7 +3,8 @@
 // block 9, the closing records and the balance identities (I155, I200 against
 // its I250 lines, the balance sheet at level 1), and the result balances of
 // its closing must reach value lists 20 and 21. The default demo's file is
-// pinned byte for byte, and its balance sheet roots and late entries checked.
+// pinned byte for byte, and its balance sheet roots, late entries and
+// consolidation block checked.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -12,7 +13,9 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -96,8 +99,8 @@ struct DemoCompanyRun {
 TEST(EcdDemoCompany, TheDemoCompanysFileIsUnchanged) {
   DemoCompanyRun run;
   ASSERT_EQ(run.result.outcome, EcdOutcome::Completed) << run.result.error;
-  EXPECT_EQ(run.result.counts.totalLines, 101528);
-  EXPECT_EQ(sha1Of(run.result.file), "eac9750e63b3cc13a120ac389e4e85e2d641894a");
+  EXPECT_EQ(run.result.counts.totalLines, 101776);
+  EXPECT_EQ(sha1Of(run.result.file), "b2b7910fb24353b1433f54de626acf10d95e622d");
 }
 
 // Its balance sheet has the two roots the validator accepts, assets (A) and
@@ -165,6 +168,112 @@ TEST(EcdDemoCompany, TheDemoCompanysBalanceSheetAndLateEntries) {
     EXPECT_EQ(items, 2) << *line;
   }
   EXPECT_EQ(lateEntries, 2);
+}
+
+// The demo company's consolidated bookkeeping: K100 lists its three companies;
+// each K300 adds to the account's own balance at the year's end those of the
+// other companies' accounts linked to it and takes the eliminated values off
+// (a "C" elimination counted negative); its K310 and K315 lines are the
+// eliminated values with their counterparts. Expected lines are computed here
+// from the stored balances and lists.
+TEST(EcdDemoCompany, TheDemoCompanysConsolidationBlockAddsUpTheGroup) {
+  DemoCompanyRun run;
+  ASSERT_EQ(run.result.outcome, EcdOutcome::Completed) << run.result.error;
+  const std::vector<std::string> lines = readSpedLines(run.result.file);
+  expectConsistentSpedFile(lines);  // the 9900 lines count the K records too
+  for (const char* code : {"K001", "K030", "K100", "K200", "K210", "K300", "K310", "K315", "K990"})
+    EXPECT_THAT(recordsOf(lines, "9900"), ::testing::Contains(::testing::StartsWith(std::string("|9900|").append(code))));
+  EXPECT_THAT(recordsOf(lines, "K001"), ::testing::ElementsAre("|K001|0|"));
+  EXPECT_THAT(recordsOf(lines, "K030"), ::testing::ElementsAre("|K030|01012024|31122024|"));
+  std::set<std::string> companies;
+  for (const std::string& line : recordsOf(lines, "K100")) companies.insert(fieldsOf(line).at(2));
+  EXPECT_EQ(companies, (std::set<std::string>{"1", "5", "6"}));
+
+  db::Connection& c = run.connection;
+  const db::Date end(2024, 12, 31);
+  // Aggregated balances: the account's own and those of the accounts linked to it.
+  std::map<std::int64_t, db::Decimal> aggregated;
+  db::Query balances(c,
+                     "SELECT s.CODIGO_CONTA_CONTABIL, s.TOTAL_DEBITO, s.TOTAL_CREDITO FROM SALDO_CONTA s"
+                     " JOIN CONTA_CONTABIL a ON a.CODIGO_CONTA_CONTABIL = s.CODIGO_CONTA_CONTABIL"
+                     " WHERE a.CODIGO_EMPRESA = :empresa AND s.DATA <= :fim"
+                     " UNION ALL SELECT l.CODIGO_CONTA_CONTABIL, s.TOTAL_DEBITO, s.TOTAL_CREDITO"
+                     " FROM ECD_CONTA_CONSOLIDADA l JOIN SALDO_CONTA s ON s.CODIGO_CONTA_CONTABIL = l.CONTA_CONSOLIDADA"
+                     " WHERE l.ID_APURACAO_CONTABIL = :apuracao AND s.DATA <= :fim");
+  balances.setParam("empresa", run.demo.companyCode);
+  balances.setParam("apuracao", run.demo.closedAssessment);
+  balances.setParam("fim", end);
+  for (balances.open(); !balances.eof(); balances.next()) {
+    db::Decimal& sum = aggregated[balances.field(0).asInt()];
+    if (!balances.field(1).isNull()) sum += balances.field(1).asDecimal();
+    if (!balances.field(2).isNull()) sum -= balances.field(2).asDecimal();
+  }
+  struct Eliminated {
+    std::string participant, counterCode, type;
+    db::Decimal value;
+  };
+  std::map<std::int64_t, std::vector<Eliminated>> eliminated;
+  db::Query values(c,
+                   "SELECT v.CODIGO_CONTA_CONTABIL, v.EMPRESA_PARTICIPANTE, TRIM(k.CLASSIFICACAO), v.TIPO, v.VALOR"
+                   " FROM ECD_VALOR_ELIMINADO v JOIN CONTA_CONTABIL k ON k.CODIGO_CONTA_CONTABIL = v.CONTRA_PARTIDA"
+                   " WHERE v.ID_APURACAO_CONTABIL = :apuracao ORDER BY v.ID_ECD_VALOR_ELIMINADO");
+  values.setParam("apuracao", run.demo.closedAssessment);
+  std::set<std::int64_t> counterparts;
+  for (values.open(); !values.eof(); values.next())
+    eliminated[values.field(0).asInt()].push_back(
+        {values.field(1).asText(), values.field(2).asText(), values.field(3).asText(), values.field(4).asDecimal()});
+  db::Query counters(c, "SELECT CONTRA_PARTIDA FROM ECD_VALOR_ELIMINADO WHERE ID_APURACAO_CONTABIL = :apuracao");
+  counters.setParam("apuracao", run.demo.closedAssessment);
+  for (counters.open(); !counters.eof(); counters.next()) counterparts.insert(counters.field(0).asInt());
+  ASSERT_EQ(eliminated.size(), 4U);
+
+  // Each expected K300 with its K310 and K315 lines, one text per K300.
+  const auto money = [](const db::Decimal& value) { return value.abs().rounded(2).format(2, ','); };
+  const auto side = [](const db::Decimal& value) { return value.isNegative() ? "C" : "D"; };
+  std::vector<std::string> expected;
+  db::Query accounts(c,
+                     "SELECT a.CODIGO_CONTA_CONTABIL, TRIM(a.CLASSIFICACAO) FROM CONTA_CONTABIL a"
+                     " WHERE a.CODIGO_EMPRESA = :empresa AND a.GRUPO_CONTAS BETWEEN 1 AND 4 AND NOT EXISTS"
+                     " (SELECT 1 FROM CONTA_CONTABIL f WHERE f.SEQUENCIAL_PAI = a.CODIGO_CONTA_CONTABIL)");
+  accounts.setParam("empresa", run.demo.companyCode);
+  int withOthers = 0;
+  for (accounts.open(); !accounts.eof(); accounts.next()) {
+    const std::int64_t id = accounts.field(0).asInt();
+    const db::Decimal balance = aggregated[id];
+    const std::vector<Eliminated>& rows = eliminated[id];
+    db::Decimal value;
+    std::string type = "D";
+    for (const Eliminated& row : rows) {
+      value += row.value;
+      type = row.type;  // one type per account in the demo
+    }
+    const db::Decimal consolidated = balance - (type == "C" ? -value : value);
+    if (consolidated.rounded(2).isZero() && !counterparts.contains(id)) continue;
+    std::string text = std::string("|K300|").append(accounts.field(1).asText());
+    text.append("|").append(money(balance)).append("|").append(side(balance)).append("|").append(money(value));
+    text.append("|").append(type).append("|").append(money(consolidated)).append("|").append(side(consolidated));
+    text.append("|");
+    for (const Eliminated& row : rows) {
+      text.append("\n|K310|1|").append(money(row.value)).append("|").append(row.type).append("|");
+      for (const Eliminated& other : rows)
+        if (other.participant == row.participant)
+          text.append("\n|K315|").append(other.participant).append("|").append(other.counterCode).append("|")
+              .append(money(other.value)).append("|").append(other.type == "D" ? "C" : "D").append("|");
+    }
+    expected.push_back(text);
+    if (!rows.empty()) ++withOthers;
+  }
+  std::vector<std::string> written;
+  for (const std::string& line : lines) {
+    if (line.starts_with("|K300|"))
+      written.push_back(line);
+    else if (line.starts_with("|K310|") || line.starts_with("|K315|"))
+      written.back().append("\n").append(line);
+  }
+  std::sort(expected.begin(), expected.end());
+  std::sort(written.begin(), written.end());
+  EXPECT_EQ(written, expected);
+  EXPECT_EQ(withOthers, 4);
 }
 
 }  // namespace
