@@ -259,7 +259,9 @@ void writeDemoConsolidation(db::Connection& c, const DemoChart& chart, std::int6
   }
 
   // Intercompany balances and sales at the year's end, eliminated against the
-  // head office's counterpart accounts.
+  // head office's counterpart accounts. The type is the nature of the balance
+  // taken off (a receivable's debit, a sale's credit): the consolidated value is
+  // the aggregated one less the eliminated one, both signed by their indicators.
   struct Eliminated {
     AccountRole account;
     std::int64_t participant;
@@ -268,12 +270,12 @@ void writeDemoConsolidation(db::Connection& c, const DemoChart& chart, std::int6
     const char* type;
   };
   const Eliminated eliminated[] = {
-      {AccountRole::Customer, kComponents, AccountRole::Supplier, "150000.00", "C"},
-      {AccountRole::Supplier, kComponents, AccountRole::Customer, "150000.00", "D"},
-      {AccountRole::Customer, kHeatTreatment, AccountRole::Supplier, "18400.00", "C"},
-      {AccountRole::Supplier, kHeatTreatment, AccountRole::Customer, "18400.00", "D"},
-      {AccountRole::ProductSales, kComponents, AccountRole::CostOfGoodsSold, "350000.00", "D"},
-      {AccountRole::CostOfGoodsSold, kComponents, AccountRole::ProductSales, "350000.00", "C"},
+      {AccountRole::Customer, kComponents, AccountRole::Supplier, "150000.00", "D"},
+      {AccountRole::Supplier, kComponents, AccountRole::Customer, "150000.00", "C"},
+      {AccountRole::Customer, kHeatTreatment, AccountRole::Supplier, "18400.00", "D"},
+      {AccountRole::Supplier, kHeatTreatment, AccountRole::Customer, "18400.00", "C"},
+      {AccountRole::ProductSales, kComponents, AccountRole::CostOfGoodsSold, "350000.00", "C"},
+      {AccountRole::CostOfGoodsSold, kComponents, AccountRole::ProductSales, "350000.00", "D"},
   };
   BulkStatement elimination(c,
                             "INSERT INTO ECD_VALOR_ELIMINADO (ID_ECD_VALOR_ELIMINADO, ID_APURACAO_CONTABIL,"

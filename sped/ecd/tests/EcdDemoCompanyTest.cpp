@@ -100,7 +100,7 @@ TEST(EcdDemoCompany, TheDemoCompanysFileIsUnchanged) {
   DemoCompanyRun run;
   ASSERT_EQ(run.result.outcome, EcdOutcome::Completed) << run.result.error;
   EXPECT_EQ(run.result.counts.totalLines, 101776);
-  EXPECT_EQ(sha1Of(run.result.file), "b2b7910fb24353b1433f54de626acf10d95e622d");
+  EXPECT_EQ(sha1Of(run.result.file), "9552dbd3997b7c9605c531b5fc89f1137aef3c8d");
 }
 
 // Its balance sheet has the two roots the validator accepts, assets (A) and
