@@ -80,7 +80,14 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || section < 0 || section >= columnCount() || !grid_) return {};
-  if (role == Qt::DisplayRole) return toQt(grid_->columnCaption(columns_[static_cast<std::size_t>(section)]));
+  if (role == Qt::DisplayRole) {
+    // A banded column carries its band's caption on a line above its own.
+    const std::size_t column = columns_[static_cast<std::size_t>(section)];
+    const std::string band = grid_->column(column).band;
+    std::string caption = grid_->columnCaption(column);
+    if (!band.empty()) caption = std::string(band).append("\n").append(caption);
+    return toQt(caption);
+  }
   if (role == Qt::TextAlignmentRole)
     return static_cast<int>((numeric_[static_cast<std::size_t>(section)] ? Qt::AlignRight : Qt::AlignLeft) |
                             Qt::AlignVCenter);

@@ -1,15 +1,116 @@
 #include "platform/qt/GridView.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QTableView>
+#include <QToolButton>
 
 #include "platform/qt/EditViews.h"
 #include "platform/qt/GridModel.h"
 #include "platform/ui/User.h"
 
 namespace apuracao::qt {
+namespace {
+
+// Cells of a column with a search button: a "..." mark at the cell's right
+// edge, and an editor whose "..." button presses the toolkit's column button
+// (after handing the typed text over, as leaving the cell would).
+class SearchButtonDelegate : public QStyledItemDelegate {
+ public:
+  SearchButtonDelegate(ui::DataGrid& grid, const GridModel& model, std::function<void(std::function<void()>)> act,
+                       QObject* parent)
+      : QStyledItemDelegate(parent), grid_(&grid), model_(model), act_(std::move(act)) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    if (!hasButton(index) || grid_->readOnly()) {
+      QStyledItemDelegate::paint(painter, option, index);
+      return;
+    }
+    // The text keeps clear of the mark.
+    const QRect mark = buttonRect(option.rect);
+    QStyleOptionViewItem cell(option);
+    initStyleOption(&cell, index);
+    QStyleOptionViewItem blank(cell);  // the cell's background and selection
+    blank.text.clear();
+    const QWidget* view = option.widget;
+    QStyle* style = view != nullptr ? view->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &blank, painter, view);
+    cell.rect.setRight(mark.left() - 2);
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, view);
+    painter->save();
+    painter->setPen(option.palette.color(QPalette::Mid));
+    painter->drawRect(mark.adjusted(0, 0, -1, -1));
+    painter->setPen(option.palette.color(QPalette::ButtonText));
+    painter->drawText(mark, Qt::AlignCenter, QStringLiteral("..."));
+    painter->restore();
+  }
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    if (!hasButton(index)) return QStyledItemDelegate::createEditor(parent, option, index);
+    auto* editor = new QWidget(parent);
+    auto* layout = new QHBoxLayout(editor);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* text = new QLineEdit(editor);
+    text->setObjectName(QStringLiteral("text"));
+    text->setFrame(false);
+    auto* button = new QToolButton(editor);
+    button->setObjectName(QStringLiteral("search"));
+    button->setText(QStringLiteral("..."));
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setFixedWidth(option.rect.height());
+    layout->addWidget(text, 1);
+    layout->addWidget(button);
+    editor->setFocusProxy(text);
+    const auto row = static_cast<std::size_t>(index.row());
+    const std::size_t column = model_.columnAt(index.column());
+    QObject::connect(button, &QToolButton::clicked, editor, [this, editor, row, column] {
+      auto* self = const_cast<SearchButtonDelegate*>(this);
+      emit self->commitData(editor);
+      ui::Ref<ui::DataGrid> grid = grid_;
+      act_([grid, row, column] {
+        if (grid) grid->userClickColumnButton(row, column);
+      });
+    });
+    return editor;
+  }
+
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    if (auto* text = editor->findChild<QLineEdit*>(QStringLiteral("text")))
+      text->setText(index.data(Qt::EditRole).toString());
+    else
+      QStyledItemDelegate::setEditorData(editor, index);
+  }
+
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+    if (auto* text = editor->findChild<QLineEdit*>(QStringLiteral("text"))) {
+      if (text->text() != index.data(Qt::EditRole).toString()) model->setData(index, text->text(), Qt::EditRole);
+    } else {
+      QStyledItemDelegate::setModelData(editor, model, index);
+    }
+  }
+
+ private:
+  [[nodiscard]] bool hasButton(const QModelIndex& index) const {
+    return grid_ && index.isValid() && index.column() < model_.columnCount() &&
+           grid_->column(model_.columnAt(index.column())).searchButton;
+  }
+  static QRect buttonRect(const QRect& cell) {
+    const int side = cell.height() - 4;
+    return {cell.right() - side - 1, cell.top() + 2, side, side};
+  }
+
+  ui::Ref<ui::DataGrid> grid_;
+  const GridModel& model_;
+  std::function<void(std::function<void()>)> act_;
+};
+
+}  // namespace
 
 GridView::GridView(FormWindow& window, ui::DataGrid& grid, QWidget* parent)
     : ControlView(window, grid, new QTableView(parent)), table_(static_cast<QTableView*>(widget())), model_(nullptr) {
@@ -21,6 +122,8 @@ GridView::GridView(FormWindow& window, ui::DataGrid& grid, QWidget* parent)
       },
       table_);
   table_->setModel(model_);
+  table_->setItemDelegate(new SearchButtonDelegate(
+      grid, *model_, [this](const std::function<void()>& action) { act(action); }, table_));
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
   table_->setAlternatingRowColors(true);

@@ -279,6 +279,34 @@ TEST_F(RendererTest, GridFollowsTheCurrentRecordBothWays) {
   EXPECT_EQ(table->currentIndex().row(), 2);
 }
 
+TEST_F(RendererTest, BandsHeadTheirColumnsAndSearchButtonsPressTheToolkitsButton) {
+  showSample();
+  ui::user::choose(form.pages, 1);
+  auto* table = widget<QTableView>("cxGridApuracao");
+  EXPECT_EQ(table->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Cadastro\nEmpresa"));
+
+  std::vector<std::size_t> pressed;
+  form.grid.onColumnButton = [&](ui::DataGrid&, const ui::GridColumn& column) {
+    pressed.push_back(*form.grid.findColumn(column.fieldName));
+  };
+  form.grid.setReadOnly(false);
+  const QModelIndex cell = table->model()->index(1, 3);
+  table->setCurrentIndex(cell);
+  table->edit(cell);
+  QCoreApplication::processEvents();
+  auto* button = table->viewport()->findChild<QToolButton*>(QStringLiteral("search"));
+  ASSERT_NE(button, nullptr) << "the editor of a search column has its button";
+  auto* text = table->viewport()->findChild<QLineEdit*>(QStringLiteral("text"));
+  ASSERT_NE(text, nullptr);
+  text->setText(QStringLiteral("20"));
+  screenshot(*host.windowOf(form), QStringLiteral("renderer-grid-search-button.png"));
+  button->click();
+  // The typed text reached the record before the button was pressed, on the cell's row.
+  EXPECT_EQ(pressed, std::vector<std::size_t>{3});
+  EXPECT_EQ(form.table.recNo(), 1U);
+  EXPECT_EQ(form.table.fieldByName("CODIGO_EMPRESA").asInteger(), 20);
+}
+
 TEST_F(RendererTest, MessageBoxesShowTheirIconButtonsAndCaptionAndReturnTheAnswer) {
   QString text;
   QString title;

@@ -117,7 +117,10 @@ SampleForm::SampleForm(ui::Component& owner, std::string name)
   grid.addColumn(gridColumn("ID", "Código"));
   grid.addColumn(gridColumn("NOME", ""));
   grid.addColumn(gridColumn("DATA_INICIAL", "", "dd/mm/yyyy"));
-  grid.addColumn(gridColumn("CODIGO_EMPRESA", "Empresa"));
+  ui::GridColumn company = gridColumn("CODIGO_EMPRESA", "Empresa");
+  company.band = "Cadastro";
+  company.searchButton = true;
+  grid.addColumn(company);
   grid.onDrawCell = [](ui::DataGrid& g, std::size_t row, const ui::GridColumn& column, ui::CellStyle& style) {
     if (column.fieldName == "NOME" && g.cellText(row, 0) == "2") {
       style.bold = true;
