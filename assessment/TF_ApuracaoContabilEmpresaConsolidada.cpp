@@ -26,7 +26,9 @@ TF_ApuracaoContabilEmpresaConsolidada::TF_ApuracaoContabilEmpresaConsolidada(ui:
   bindDisplay(edtRazaoSocial, companies, "RAZAO_SOCIAL");
   bindDisplay(edtCNPJ, companies, "CGC");
   edtRazaoSocial.setTabStop(false);
+  edtRazaoSocial.setWidth(360);
   edtCNPJ.setTabStop(false);
+  edtCNPJ.setWidth(180);
   bindField(cxDBDateEdit1, companies, "DATA_INICIAL");
   bindField(cxDBDateEdit2, companies, "DATA_FINAL");
   bindField(DBEdit2, companies, "PARTICIPACAO");
