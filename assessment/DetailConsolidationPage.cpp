@@ -10,6 +10,7 @@
 #include "assessment/TF_ApuracaoContabil.h"
 #include "assessment/TF_ApuracaoContabilDetalhe.h"
 #include "data/SessionQueries.h"
+#include "data/TableStatements.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
@@ -67,22 +68,7 @@ void TF_ApuracaoContabilDetalhe::setUpConsolidationPage() {
   companies.sql.assign({"SELECT K.*, E.RAZAO_SOCIAL, SUBSTR(FORMATA_CNPJ(E.CGC), 1, 20) CGC",
                         "FROM ECD_EMPRESA_CONSOLIDADA K JOIN EMPRESA E ON E.CODIGO_EMPRESA = K.CODIGO_EMPRESA",
                         "WHERE K.ID_APURACAO_CONTABIL = :id_apuracao", "ORDER BY K.CODIGO_EMPRESA"});
-  std::string columns;
-  std::string values;
-  std::string assignments;
-  for (const char* column : kCompanyColumns) {
-    const std::string name(column);
-    columns.append(columns.empty() ? "" : ", ").append(name);
-    values.append(values.empty() ? ":" : ", :").append(name);
-    if (name != "ID_ECD_EMPRESA_CONSOLIDADA")
-      assignments.append(assignments.empty() ? "" : ", ").append(name).append(" = :").append(name);
-  }
-  companies.insertSql.assign({"INSERT INTO ECD_EMPRESA_CONSOLIDADA (" + columns + ")", "VALUES (" + values + ")"});
-  companies.modifySql.assign({"UPDATE ECD_EMPRESA_CONSOLIDADA SET " + assignments,
-                              "WHERE ID_ECD_EMPRESA_CONSOLIDADA = :OLD_ID_ECD_EMPRESA_CONSOLIDADA"});
-  companies.deleteSql.assign(
-      {"DELETE FROM ECD_EMPRESA_CONSOLIDADA WHERE ID_ECD_EMPRESA_CONSOLIDADA = :OLD_ID_ECD_EMPRESA_CONSOLIDADA"});
-  companies.keyFields = {"ID_ECD_EMPRESA_CONSOLIDADA"};
+  data::setTableStatements(companies, "ECD_EMPRESA_CONSOLIDADA", "ID_ECD_EMPRESA_CONSOLIDADA", kCompanyColumns);
   companies.onNewRecord = [this](db::Dataset&) { Q_EmpresaConsolidadaAfterInsert(); };
   companies.beforePost = [this](db::Dataset&) { Q_EmpresaConsolidadaBeforePost(); };
   companies.afterOpen = [this](db::Dataset&) { Q_EmpresaConsolidadaAfterOpen(); };

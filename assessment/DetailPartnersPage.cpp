@@ -6,6 +6,7 @@
 #include "assessment/TF_ApuracaoContabil.h"
 #include "assessment/TF_ApuracaoContabilDetalhe.h"
 #include "data/SessionQueries.h"
+#include "data/TableStatements.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -34,22 +35,7 @@ void TF_ApuracaoContabilDetalhe::setUpPartnersPage() {
   partners.sql.assign({"SELECT S.*, P.CODIGO_SISCOMEX PAIS_CODIGO_SISCOMEX, P.DESCRICAO PAIS_DESCRICAO",
                        "FROM APURACAO_CONTABIL_SOCIOS S JOIN PAIS P ON P.ID_PAIS = S.ID_PAIS",
                        "WHERE S.ID_APURACAO_CONTABIL = :id_apuracao", "ORDER BY S.ID_APURACAO_CONTABIL_SOCIOS"});
-  std::string columns;
-  std::string values;
-  std::string assignments;
-  for (const char* column : kPartnerColumns) {
-    const std::string name(column);
-    columns += (columns.empty() ? "" : ", ") + name;
-    values += (values.empty() ? ":" : ", :") + name;
-    if (name != "ID_APURACAO_CONTABIL_SOCIOS")
-      assignments += (assignments.empty() ? "" : ", ") + name + " = :" + name;
-  }
-  partners.insertSql.assign({"INSERT INTO APURACAO_CONTABIL_SOCIOS (" + columns + ")", "VALUES (" + values + ")"});
-  partners.modifySql.assign({"UPDATE APURACAO_CONTABIL_SOCIOS SET " + assignments,
-                             "WHERE ID_APURACAO_CONTABIL_SOCIOS = :OLD_ID_APURACAO_CONTABIL_SOCIOS"});
-  partners.deleteSql.assign(
-      {"DELETE FROM APURACAO_CONTABIL_SOCIOS WHERE ID_APURACAO_CONTABIL_SOCIOS = :OLD_ID_APURACAO_CONTABIL_SOCIOS"});
-  partners.keyFields = {"ID_APURACAO_CONTABIL_SOCIOS"};
+  data::setTableStatements(partners, "APURACAO_CONTABIL_SOCIOS", "ID_APURACAO_CONTABIL_SOCIOS", kPartnerColumns);
   partners.onNewRecord = [this](db::Dataset&) { Q_Y600AfterInsert(); };
   partners.afterOpen = [this](db::Dataset&) { Q_Y600AfterOpen(); };
   partners.beforePost = [this](db::Dataset&) { Q_Y600BeforePost(); };

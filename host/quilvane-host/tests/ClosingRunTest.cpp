@@ -62,17 +62,7 @@ TEST_F(ClosingRunTest, AnAssessmentIsClosedGeneratedExportedAndReopenedThroughTh
   int detailShowings = 0;
   bool ecdWindowShown = false;
   const WindowsShown watch([&](QWidget& shown) {
-    if (auto* box = qobject_cast<QMessageBox*>(&shown)) {
-      messages.push_back(box->text().toStdString());
-      QAbstractButton* ok = box->button(QMessageBox::Ok);
-      clickOn(ok != nullptr ? ok : box->button(QMessageBox::No));
-      return;
-    }
-    if (qobject_cast<QDialog*>(&shown) != nullptr) {
-      ADD_FAILURE() << "unexpected dialog " << shown.windowTitle().toStdString();
-      shown.close();
-      return;
-    }
+    if (answerDialog(shown, &messages)) return;
     QWidget& window = shown;
     // The generation's progress window comes and goes by itself.
     if (controlIn<QWidget>(window, "lblAguarde") != nullptr) return;

@@ -48,16 +48,7 @@ TEST_F(ConsolidationRunTest, TheDemoGroupsConsolidationIsShownAndItsWindowsOpen)
   int companyRows = 0;
   int incompleteMappings = 0;  // mapped to one of the two other companies
   const WindowsShown watch([&](QWidget& shown) {
-    if (auto* box = qobject_cast<QMessageBox*>(&shown)) {
-      QAbstractButton* answer = box->button(QMessageBox::Ok);
-      clickOn(answer != nullptr ? answer : box->button(QMessageBox::No));
-      return;
-    }
-    if (qobject_cast<QDialog*>(&shown) != nullptr) {
-      ADD_FAILURE() << "unexpected dialog " << shown.windowTitle().toStdString();
-      shown.close();
-      return;
-    }
+    if (answerDialog(shown)) return;
     QWidget& window = shown;
     activate(window);
     shownTitles.push_back(window.windowTitle().toStdString());

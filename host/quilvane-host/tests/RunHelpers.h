@@ -7,7 +7,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
@@ -82,6 +84,24 @@ inline bool clickTab(const QWidget& window, const char* pageControl, int index) 
     QTest::qWait(attempt == 0 ? 0 : 50);
   }
   return tabs->currentIndex() == index;
+}
+
+// A dialog as the run's user meets it: a message box answered with OK (or No when it
+// asks), its text added to `messages`; any other dialog is a failure and closed.
+// False for a plain window, which the run handles itself.
+inline bool answerDialog(QWidget& shown, std::vector<std::string>* messages = nullptr) {
+  if (auto* box = qobject_cast<QMessageBox*>(&shown)) {
+    if (messages != nullptr) messages->push_back(box->text().toStdString());
+    QAbstractButton* ok = box->button(QMessageBox::Ok);
+    clickOn(ok != nullptr ? ok : box->button(QMessageBox::No));
+    return true;
+  }
+  if (qobject_cast<QDialog*>(&shown) != nullptr) {
+    ADD_FAILURE() << "unexpected dialog " << shown.windowTitle().toStdString();
+    shown.close();
+    return true;
+  }
+  return false;
 }
 
 // A run's own folder (its database and files), removed afterwards, and the
