@@ -76,8 +76,14 @@ class ConsolidatedAccountWindow : public TinyCompanyWindows {
   // Shows the window modally and runs `script` there; the script closes it.
   void onWindow(const std::function<void(Window&)>& script) {
     Window& w = window();
-    host.onModal("TF_ApuracaoContabilPlanoContasConsolidado", [script](ui::Form& f) { script(static_cast<Window&>(f)); });
+    bool shown = false;
+    host.onModal("TF_ApuracaoContabilPlanoContasConsolidado", [&](ui::Form& f) {
+      shown = true;
+      script(static_cast<Window&>(f));
+    });
     w.showModal();
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(w.visible()) << "the script leaves the window closed";
   }
 
   // The search dialog shows and picks the row whose first column holds `code`; `offered` gets the first column.
@@ -87,7 +93,9 @@ class ConsolidatedAccountWindow : public TinyCompanyWindows {
       for (std::size_t i = 0; i < rows.recordCount(); ++i) {
         const std::int64_t shown = rows.valueAt(i, rows.field(0)).asInt();
         if (offered != nullptr) offered->push_back(shown);
-        if (shown == code) ASSERT_TRUE(ui::user::selectRow(search.DBGrid1, i));
+        if (shown == code) {
+          ASSERT_TRUE(ui::user::selectRow(search.DBGrid1, i));
+        }
       }
       ASSERT_EQ(rows.field(0).asInteger(), code);
       ASSERT_TRUE(ui::user::click(search.B_OK));
