@@ -216,10 +216,14 @@ void TF_ApuracaoContabilPlanoContasConsolidado::setUpEliminatedValues() {
   values.fieldByName("CONTA").onValidate = [this](const db::Field& field, const db::Value& conta) {
     checkAccount(field.dataset(), empresaApuracao(), conta, "CONTRA_PARTIDA", "DESCRICAO_CONTRA_PARTIDA");
   };
-  // The grid has no pick list: a typed type is held to the two letters.
+  // The grid has no pick list: a typed type is held to the two letters, kept as capitals.
   values.fieldByName("TIPO").onValidate = [this](const db::Field&, const db::Value& type) {
     const std::string text = type.isNull() ? std::string() : type.asText();
-    if (!text.empty() && text != "D" && text != "C") refuse(kTipoInvalido);
+    if (!text.empty() && text != "D" && text != "C" && text != "d" && text != "c") refuse(kTipoInvalido);
+  };
+  values.fieldByName("TIPO").onChange = [](db::Field& type) {
+    if (type.asString() == "d" || type.asString() == "c")
+      type.setValue(std::string(1, static_cast<char>(type.asString()[0] - 'a' + 'A')));
   };
 
   cxGridValoresEliminados.setDataSource(&DS_ValoresElimindados);
@@ -272,8 +276,11 @@ void TF_ApuracaoContabilPlanoContasConsolidado::openLists() {
 void TF_ApuracaoContabilPlanoContasConsolidado::FormClose(ui::CloseAction& action) {
   try {
     ExecutaOnExit();
-    for (db::Dataset* list : {&Q_Mapeamento.dataset, &Q_ValoresElimindados.dataset})
-      if (editing(*list)) list->post();
+    for (db::Dataset* list : {&Q_Mapeamento.dataset, &Q_ValoresElimindados.dataset}) {
+      // A new row nothing was typed into is no row to store.
+      if (list->state() == db::DatasetState::Insert && !list->recordModified()) list->cancel();
+      else if (editing(*list)) list->post();
+    }
   } catch (const ui::HostFailure&) {
     throw;
   } catch (const db::Abort&) {

@@ -308,7 +308,8 @@ TEST_F(ConsolidatedAccountWindow, EliminatedValuesAreStoredRowByRow) {
     ASSERT_TRUE(ui::user::editCell(grid, 0, kValueColumn, "1250,75"));
     host.answer("O tipo deve ser D (Débito) ou C (Crédito)! Por favor, verifique!", ui::ModalResult::Ok);
     ui::user::editCell(grid, 0, kTypeColumn, "X");
-    ASSERT_TRUE(ui::user::editCell(grid, 0, kTypeColumn, "D"));
+    ASSERT_TRUE(ui::user::editCell(grid, 0, kTypeColumn, "d"));
+    EXPECT_EQ(values.fieldByName("TIPO").asString(), "D");
     values.post();
     EXPECT_EQ(stored(valueRows + std::to_string(account) + " AND EMPRESA_PARTICIPANTE = 5 AND TIPO = 'D'"
                      " AND CONTRA_PARTIDA = " + std::to_string(counterpartId)),
@@ -329,8 +330,11 @@ TEST_F(ConsolidatedAccountWindow, EliminatedValuesAreStoredRowByRow) {
     ASSERT_TRUE(ui::user::click(w.ExcluirValor1));
     EXPECT_EQ(values.recordCount(), 0u);
     EXPECT_EQ(stored(valueRows + std::to_string(account)), 0);
+    // A new row left untouched is not stored when the window closes.
+    ASSERT_TRUE(ui::user::click(w.B_InserirValor));
     EXPECT_TRUE(ui::user::click(w.B_Sair));
   });
+  EXPECT_EQ(stored("SELECT COUNT(*) FROM ECD_VALOR_ELIMINADO"), 0);
   EXPECT_TRUE(failures.empty()) << failures.front();
   EXPECT_TRUE(host.unused().empty());
 }
@@ -376,6 +380,8 @@ TEST_F(ConsolidatedAccountWindow, InEnglishNoPortugueseIsLeft) {
     ASSERT_TRUE(ui::user::click(w.B_InserirMapeamento));
     host.answer("Company not found or not a head company!", ui::ModalResult::Ok);
     ui::user::editCell(w.cxGridMapeamento, w.Q_Mapeamento.dataset.recNo(), kCompanyColumn, std::to_string(kBranch));
+    ASSERT_TRUE(ui::user::editCell(w.cxGridMapeamento, w.Q_Mapeamento.dataset.recNo(), kCompanyColumn,
+                                   std::to_string(kOtherHead)));
     host.answer("The account must be given for the account mapping! ", ui::ModalResult::Ok);
     ASSERT_TRUE(ui::user::click(w.B_Sair));
     w.Q_Mapeamento.dataset.cancel();
