@@ -58,10 +58,12 @@ TF_ApuracaoContabilPlanoContasConsolidado::TF_ApuracaoContabilPlanoContasConsoli
   }
   grbMapeamento.setCaption("Mapeamento de Contas");
   grbValoresEliminados.setCaption("Valores Eliminados");
-  for (ui::SpeedButton* insert : {&B_InserirMapeamento, &B_InserirValor}) insert->setHint("Inserir item");
-  for (ui::SpeedButton* alter : {&B_AlterarMapeamento, &B_AlterarValor}) alter->setHint("Alterar item");
-  for (ui::SpeedButton* remove : {&B_ExcluirMapeamento, &B_ExcluirValor}) remove->setHint("Excluir item");
+  for (ui::Button* insert : {&B_InserirMapeamento, &B_InserirValor}) insert->setHint("Inserir item");
+  for (ui::Button* alter : {&B_AlterarMapeamento, &B_AlterarValor}) alter->setHint("Alterar item");
+  for (ui::Button* remove : {&B_ExcluirMapeamento, &B_ExcluirValor}) remove->setHint("Excluir item");
 
+  setWidth(760);
+  for (ui::DataGrid* grid : {&cxGridMapeamento, &cxGridValoresEliminados}) grid->setHeight(170);
   setUpMappings();
   setUpEliminatedValues();
   setActiveControl(&cxGridMapeamento);
@@ -152,9 +154,11 @@ void TF_ApuracaoContabilPlanoContasConsolidado::setUpMappings() {
 
   cxGridMapeamento.setDataSource(&DS_Mapeamento);
   cxGridMapeamento.setPopupMenu(&PopupMapeamento);
-  cxGridMapeamento.addColumn({.fieldName = "CODIGO_EMPRESA", .caption = "Código", .displayFormat = {}, .searchButton = true});
+  cxGridMapeamento.addColumn(
+      {.fieldName = "CODIGO_EMPRESA", .caption = "Código", .displayFormat = {}, .width = 80, .searchButton = true});
   cxGridMapeamento.addColumn({.fieldName = "RAZAO_SOCIAL", .caption = "Razão Social", .displayFormat = {}, .readOnly = true});
-  cxGridMapeamento.addColumn({.fieldName = "CONTA", .caption = "Conta", .displayFormat = {}, .searchButton = true});
+  cxGridMapeamento.addColumn(
+      {.fieldName = "CONTA", .caption = "Conta", .displayFormat = {}, .width = 80, .searchButton = true});
   cxGridMapeamento.addColumn({.fieldName = "ORIGEM", .caption = "Origem", .displayFormat = {}, .readOnly = true});
   cxGridMapeamento.onColumnButton = [this](ui::DataGrid&, const ui::GridColumn& c) {
     cxGridMapeamentoColumnButton(c);
@@ -336,12 +340,12 @@ void TF_ApuracaoContabilPlanoContasConsolidado::B_ExcluirValorClick() {
   remove(Q_ValoresElimindados.dataset, B_ExcluirValor);
 }
 
-void TF_ApuracaoContabilPlanoContasConsolidado::alter(db::Dataset& dataset, const ui::SpeedButton& button) {
+void TF_ApuracaoContabilPlanoContasConsolidado::alter(db::Dataset& dataset, const ui::Button& button) {
   if (!button.enabled() || !dataset.isActive() || dataset.isEmpty() || editing(dataset)) return;
   dataset.edit();
 }
 
-void TF_ApuracaoContabilPlanoContasConsolidado::remove(db::Dataset& dataset, const ui::SpeedButton& button) {
+void TF_ApuracaoContabilPlanoContasConsolidado::remove(db::Dataset& dataset, const ui::Button& button) {
   if (!button.enabled() || !dataset.isActive() || dataset.isEmpty()) return;
   if (application().messageBox(i18n::translatedText(*this, IDS_0), {}, ui::MessageIcon::Confirmation,
                                ui::MessageButtons::YesNo) != ui::ModalResult::Yes)

@@ -50,9 +50,9 @@ class TF_ApuracaoContabilPlanoContasConsolidado : public framework::TF_DetailGri
   ui::DataSource& DS_Mapeamento{create<ui::DataSource>("DS_Mapeamento", &Q_Mapeamento.dataset)};
   ui::GroupBox& grbMapeamento{add<ui::GroupBox>("grbMapeamento")};
   ui::Panel& pnlMapeamentoBotoes{grbMapeamento.add<ui::Panel>("pnlMapeamentoBotoes")};
-  ui::SpeedButton& B_InserirMapeamento{pnlMapeamentoBotoes.add<ui::SpeedButton>("B_InserirMapeamento", "Inserir")};
-  ui::SpeedButton& B_AlterarMapeamento{pnlMapeamentoBotoes.add<ui::SpeedButton>("B_AlterarMapeamento", "Alterar")};
-  ui::SpeedButton& B_ExcluirMapeamento{pnlMapeamentoBotoes.add<ui::SpeedButton>("B_ExcluirMapeamento", "Excluir")};
+  ui::Button& B_InserirMapeamento{pnlMapeamentoBotoes.add<ui::Button>("B_InserirMapeamento", "Inserir")};
+  ui::Button& B_AlterarMapeamento{pnlMapeamentoBotoes.add<ui::Button>("B_AlterarMapeamento", "Alterar")};
+  ui::Button& B_ExcluirMapeamento{pnlMapeamentoBotoes.add<ui::Button>("B_ExcluirMapeamento", "Excluir")};
   ui::DataGrid& cxGridMapeamento{grbMapeamento.add<ui::DataGrid>("cxGridMapeamento")};
   ui::PopupMenu& PopupMapeamento{create<ui::PopupMenu>("PopupMapeamento")};
   ui::MenuItem& InserirMapeamento1{addMenuItem(PopupMapeamento, "InserirMapeamento1", "&Adiciona", "Insert")};
@@ -65,9 +65,9 @@ class TF_ApuracaoContabilPlanoContasConsolidado : public framework::TF_DetailGri
   ui::DataSource& DS_ValoresElimindados{create<ui::DataSource>("DS_ValoresElimindados", &Q_ValoresElimindados.dataset)};
   ui::GroupBox& grbValoresEliminados{add<ui::GroupBox>("grbValoresEliminados")};
   ui::Panel& pnlValoresBotoes{grbValoresEliminados.add<ui::Panel>("pnlValoresBotoes")};
-  ui::SpeedButton& B_InserirValor{pnlValoresBotoes.add<ui::SpeedButton>("B_InserirValor", "Inserir")};
-  ui::SpeedButton& B_AlterarValor{pnlValoresBotoes.add<ui::SpeedButton>("B_AlterarValor", "Alterar")};
-  ui::SpeedButton& B_ExcluirValor{pnlValoresBotoes.add<ui::SpeedButton>("B_ExcluirValor", "Excluir")};
+  ui::Button& B_InserirValor{pnlValoresBotoes.add<ui::Button>("B_InserirValor", "Inserir")};
+  ui::Button& B_AlterarValor{pnlValoresBotoes.add<ui::Button>("B_AlterarValor", "Alterar")};
+  ui::Button& B_ExcluirValor{pnlValoresBotoes.add<ui::Button>("B_ExcluirValor", "Excluir")};
   ui::DataGrid& cxGridValoresEliminados{grbValoresEliminados.add<ui::DataGrid>("cxGridValoresEliminados")};
   ui::PopupMenu& PopupValores{create<ui::PopupMenu>("PopupValores")};
   ui::MenuItem& InserirValor1{addMenuItem(PopupValores, "InserirValor1", "&Adiciona", "Insert")};
@@ -99,8 +99,8 @@ class TF_ApuracaoContabilPlanoContasConsolidado : public framework::TF_DetailGri
   void openLists();
   // Stores the dataset's pending row or deletion; a refusal is told and the row goes back to edit.
   void store(db::Dataset& dataset, bool deleting);
-  void alter(db::Dataset& dataset, const ui::SpeedButton& button);
-  void remove(db::Dataset& dataset, const ui::SpeedButton& button);
+  void alter(db::Dataset& dataset, const ui::Button& button);
+  void remove(db::Dataset& dataset, const ui::Button& button);
   // Shows the refusal and abandons the step that asked.
   [[noreturn]] void refuse(const char* message);
   void checkHeadCompany(db::Dataset& dataset, const db::Value& code);
