@@ -58,9 +58,9 @@ TF_ApuracaoContabilPlanoContasConsolidado::TF_ApuracaoContabilPlanoContasConsoli
   }
   grbMapeamento.setCaption("Mapeamento de Contas");
   grbValoresEliminados.setCaption("Valores Eliminados");
-  for (ui::Button* insert : {&B_InserirMapeamento, &B_InserirValor}) insert->setHint("Inserir item");
-  for (ui::Button* alter : {&B_AlterarMapeamento, &B_AlterarValor}) alter->setHint("Alterar item");
-  for (ui::Button* remove : {&B_ExcluirMapeamento, &B_ExcluirValor}) remove->setHint("Excluir item");
+  for (ui::Button* button : {&B_InserirMapeamento, &B_InserirValor}) button->setHint("Inserir item");
+  for (ui::Button* button : {&B_AlterarMapeamento, &B_AlterarValor}) button->setHint("Alterar item");
+  for (ui::Button* button : {&B_ExcluirMapeamento, &B_ExcluirValor}) button->setHint("Excluir item");
 
   setWidth(760);
   for (ui::DataGrid* grid : {&cxGridMapeamento, &cxGridValoresEliminados}) grid->setHeight(170);
