@@ -89,7 +89,7 @@ TEST_F(WindowLanguages, NoTextIsLeftInPortugueseInEnglish) {
   i18n::LanguageDispatcher& dispatcher = *module.siLangDispatcher_Main();
   // Names, codes and words the languages spell alike.
   const std::set<std::string> shared{
-      "Y600", "&OK", "OK", "CRC", "UF", "e-mail", "CNPJ/CPF", "CNPJ", "Original", "ECD", "ECF",
+      "Y600", "&OK", "OK", "CRC", "UF", "e-mail", "CNPJ/CPF", "CNPJ", "D/C", "Original", "ECD", "ECF",
       // "Gerais" page
       // questionnaire pages and the verification term
       "RTF Files|*.rtf",
