@@ -62,7 +62,7 @@ TF_ApuracaoContabilPlanoContasConsolidado::TF_ApuracaoContabilPlanoContasConsoli
   for (ui::Button* button : {&B_AlterarMapeamento, &B_AlterarValor}) button->setHint("Alterar item");
   for (ui::Button* button : {&B_ExcluirMapeamento, &B_ExcluirValor}) button->setHint("Excluir item");
 
-  setWidth(760);
+  setWidth(980);  // the eliminated values show their amount and type without scrolling
   for (ui::DataGrid* grid : {&cxGridMapeamento, &cxGridValoresEliminados}) grid->setHeight(170);
   setUpMappings();
   setUpEliminatedValues();
