@@ -5,6 +5,7 @@
 
 #include "assessment/ConsolidationLookups.h"
 #include "data/SessionQueries.h"
+#include "data/TableStatements.h"
 #include "framework/TF_PesquisaGlobal5.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
@@ -97,16 +98,9 @@ void TF_ApuracaoContabilPlanoContasConsolidado::setUpMappings() {
        "JOIN CONTA_CONTABIL C ON C.CODIGO_CONTA_CONTABIL = :conta",
        "WHERE A.ID_APURACAO_CONTABIL = :id_apuracao",
        "ORDER BY 4, 1"});
-  mappings.insertSql.assign(
-      {"INSERT INTO ECD_CONTA_CONSOLIDADA (ID_ECD_CONTA_CONSOLIDADA, ID_APURACAO_CONTABIL, CODIGO_CONTA_CONTABIL,",
-       " CODIGO_EMPRESA, CONTA_CONSOLIDADA) VALUES (:ID_ECD_CONTA_CONSOLIDADA, :ID_APURACAO_CONTABIL,",
-       " :CODIGO_CONTA_CONTABIL, :CODIGO_EMPRESA, :CONTA_CONSOLIDADA)"});
-  mappings.modifySql.assign(
-      {"UPDATE ECD_CONTA_CONSOLIDADA SET CODIGO_EMPRESA = :CODIGO_EMPRESA, CONTA_CONSOLIDADA = :CONTA_CONSOLIDADA",
-       "WHERE ID_ECD_CONTA_CONSOLIDADA = :OLD_ID_ECD_CONTA_CONSOLIDADA"});
-  mappings.deleteSql.assign(
-      {"DELETE FROM ECD_CONTA_CONSOLIDADA WHERE ID_ECD_CONTA_CONSOLIDADA = :OLD_ID_ECD_CONTA_CONSOLIDADA"});
-  mappings.keyFields = {"ID_ECD_CONTA_CONSOLIDADA"};
+  constexpr const char* kMappingColumns[] = {"ID_ECD_CONTA_CONSOLIDADA", "ID_APURACAO_CONTABIL",
+                                             "CODIGO_CONTA_CONTABIL", "CODIGO_EMPRESA", "CONTA_CONSOLIDADA"};
+  data::setTableStatements(mappings, "ECD_CONTA_CONSOLIDADA", "ID_ECD_CONTA_CONSOLIDADA", kMappingColumns);
   // Typed values take the columns' types even where the union declares none.
   for (const char* column : {"ID_ECD_CONTA_CONSOLIDADA", "ID_APURACAO_CONTABIL", "CODIGO_CONTA_CONTABIL",
                              "CODIGO_EMPRESA", "CONTA_CONSOLIDADA", "CONTA"})
@@ -183,16 +177,9 @@ void TF_ApuracaoContabilPlanoContasConsolidado::setUpEliminatedValues() {
                      "LEFT JOIN CONTA_CONTABIL C ON C.CODIGO_CONTA_CONTABIL = V.CONTRA_PARTIDA",
                      "WHERE V.ID_APURACAO_CONTABIL = :id_apuracao AND V.CODIGO_CONTA_CONTABIL = :conta",
                      "ORDER BY V.ID_ECD_VALOR_ELIMINADO"});
-  values.insertSql.assign(
-      {"INSERT INTO ECD_VALOR_ELIMINADO (ID_ECD_VALOR_ELIMINADO, ID_APURACAO_CONTABIL, CODIGO_CONTA_CONTABIL,",
-       " EMPRESA_PARTICIPANTE, CONTRA_PARTIDA, VALOR, TIPO) VALUES (:ID_ECD_VALOR_ELIMINADO, :ID_APURACAO_CONTABIL,",
-       " :CODIGO_CONTA_CONTABIL, :EMPRESA_PARTICIPANTE, :CONTRA_PARTIDA, :VALOR, :TIPO)"});
-  values.modifySql.assign(
-      {"UPDATE ECD_VALOR_ELIMINADO SET EMPRESA_PARTICIPANTE = :EMPRESA_PARTICIPANTE, CONTRA_PARTIDA = :CONTRA_PARTIDA,",
-       " VALOR = :VALOR, TIPO = :TIPO WHERE ID_ECD_VALOR_ELIMINADO = :OLD_ID_ECD_VALOR_ELIMINADO"});
-  values.deleteSql.assign(
-      {"DELETE FROM ECD_VALOR_ELIMINADO WHERE ID_ECD_VALOR_ELIMINADO = :OLD_ID_ECD_VALOR_ELIMINADO"});
-  values.keyFields = {"ID_ECD_VALOR_ELIMINADO"};
+  constexpr const char* kValueColumns[] = {"ID_ECD_VALOR_ELIMINADO", "ID_APURACAO_CONTABIL", "CODIGO_CONTA_CONTABIL",
+                                           "EMPRESA_PARTICIPANTE", "CONTRA_PARTIDA", "VALOR", "TIPO"};
+  data::setTableStatements(values, "ECD_VALOR_ELIMINADO", "ID_ECD_VALOR_ELIMINADO", kValueColumns);
   for (const char* column : {"ID_ECD_VALOR_ELIMINADO", "ID_APURACAO_CONTABIL", "CODIGO_CONTA_CONTABIL",
                              "EMPRESA_PARTICIPANTE", "CONTRA_PARTIDA", "CONTA"})
     values.defineField(column, db::FieldType::Integer);
