@@ -42,13 +42,12 @@ std::vector<db::Value> missingLines(db::Connection& connection, const Book& book
   const std::string key = "ID_" + book.catalogue;
   std::string tables = "'" + book.general + "'";
   if (rural) tables.append(", '").append(book.rural).append("'");
-  db::Query query(connection, "SELECT t." + key + " FROM " + book.catalogue + " t" +
-                                  " WHERE t.TABELA IN (" + tables + ")" +
-                                  " AND t.DATA_INICIO <= :fim AND (t.DATA_FIM IS NULL OR t.DATA_FIM >= :inicio)" +
+  db::Query query(connection, "SELECT t." + key + " FROM " + book.catalogue + " t" + " WHERE t.TABELA IN (" + tables +
+                                  ")" + " AND t.DATA_INICIO <= :fim AND (t.DATA_FIM IS NULL OR t.DATA_FIM >= :inicio)" +
                                   " AND NOT EXISTS (SELECT 1 FROM " + book.table + " a" +
                                   "   WHERE a.ID_APURACAO_CONTABIL = :apuracao AND a.DATA_INICIAL = :inicio" +
-                                  "     AND a.DATA_FINAL = :fim AND a." + key + " = t." + key + ")" +
-                                  " ORDER BY t." + key);
+                                  "     AND a.DATA_FINAL = :fim AND a." + key + " = t." + key + ")" + " ORDER BY t." +
+                                  key);
   query.setParam("apuracao", assessment);
   query.setParam("inicio", period.start);
   query.setParam("fim", period.end);

@@ -20,8 +20,8 @@ struct BookCase {
 };
 
 const BookCase kBooks[] = {
-    {"LALUR", "PKG_APURACAO_CONTABIL.InserePeriodosLalur", "PKG_APURACAO_CONTABIL.apagaperiodoslalur",
-     "APURACAO_LALUR", "TIPO_LANCAMENTO_LALUR", "M300A"},
+    {"LALUR", "PKG_APURACAO_CONTABIL.InserePeriodosLalur", "PKG_APURACAO_CONTABIL.apagaperiodoslalur", "APURACAO_LALUR",
+     "TIPO_LANCAMENTO_LALUR", "M300A"},
     {"LACS", "KORVA_FIS.PKG_APURACAO_CONTABIL.InserePeriodosLacs", "PKG_APURACAO_CONTABIL.apagaperiodoslacs",
      "APURACAO_LACS", "TIPO_LANCAMENTO_LACS", "M350A"},
 };
@@ -43,8 +43,8 @@ class PeriodCreationTest : public ServerSideTest {
   // "start end rows distinct-lines" of each period of the assessment, in date order.
   std::vector<std::string> periods(const BookCase& book, int assessment) {
     db::Query query(connection, std::string("SELECT DATA_INICIAL, DATA_FINAL, COUNT(*), COUNT(DISTINCT ID_") +
-                                    book.catalogue + ") FROM " + book.table + " WHERE ID_APURACAO_CONTABIL = " +
-                                    std::to_string(assessment) +
+                                    book.catalogue + ") FROM " + book.table +
+                                    " WHERE ID_APURACAO_CONTABIL = " + std::to_string(assessment) +
                                     " GROUP BY DATA_INICIAL, DATA_FINAL ORDER BY DATA_INICIAL");
     std::vector<std::string> found;
     for (query.open(); !query.eof(); query.next())
@@ -125,8 +125,7 @@ TEST_F(PeriodCreationTest, APeriodWithSomeRowsGetsOnlyItsMissingLines) {
   connection.call(book.create, {10, 0, db::Value(db::Date(2024, 1, 1))});
   const std::string n = generalLines(book, 2024);
   EXPECT_EQ(periods(book, 10), (std::vector<std::string>{"2024-01-01 2024-12-31 " + n + " " + n}));
-  EXPECT_EQ(sql("SELECT VALOR FROM APURACAO_LALUR WHERE ID_APURACAO_LALUR = 900000").asDecimal().toString(),
-            "1234.56");
+  EXPECT_EQ(sql("SELECT VALOR FROM APURACAO_LALUR WHERE ID_APURACAO_LALUR = 900000").asDecimal().toString(), "1234.56");
   EXPECT_EQ(sql("SELECT HISTORICO FROM APURACAO_LALUR WHERE ID_APURACAO_LALUR = 900000").asText(), "typed before");
 }
 
