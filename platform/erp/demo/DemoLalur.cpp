@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/db/Connection.h"
+#include "platform/db/Date.h"
 #include "platform/db/Decimal.h"
 #include "platform/db/Query.h"
 
@@ -22,10 +23,9 @@ struct Book {
   const char* lines;      // APURACAO_LALUR
   const char* catalogue;  // TIPO_LANCAMENTO_LALUR
   const char* table;      // M300A
-  const char* tax;        // TIPO_TRIBUTO of its part B accounts
 };
-constexpr Book kLalur{"APURACAO_LALUR", "TIPO_LANCAMENTO_LALUR", "M300A", "I"};
-constexpr Book kLacs{"APURACAO_LACS", "TIPO_LANCAMENTO_LACS", "M350A", "C"};
+constexpr Book kLalur{"APURACAO_LALUR", "TIPO_LANCAMENTO_LALUR", "M300A"};
+constexpr Book kLacs{"APURACAO_LACS", "TIPO_LANCAMENTO_LACS", "M350A"};
 
 struct Assessment {
   std::int64_t id = 0;

@@ -106,7 +106,7 @@ TEST_F(PeriodCreationTest, LinesFollowTheirValidityAndTheCompanysActivity) {
   for (const BookCase& book : kBooks) {
     SCOPED_TRACE(book.name);
     connection.call(book.create, {10, 0, db::Value(db::Date(2024, 1, 1))});
-    connection.call(book.create, {11, 1, db::Value(db::Date(2025, 1, 1))});
+    connection.call(book.create, {11, 1, db::Value()});  // no date: the quarters of the assessment's year
     // 13.10 is in force from 2025; 178 is the rural activity's profit line.
     EXPECT_EQ(rowsWithCode(book, 10, "13.10"), 0);
     EXPECT_EQ(rowsWithCode(book, 10, "178"), 0);
