@@ -10,6 +10,7 @@
 #include "platform/erp/demo/BulkStatement.h"
 #include "platform/erp/demo/DemoChart.h"
 #include "platform/erp/demo/DemoConsolidation.h"
+#include "platform/erp/demo/DemoLalur.h"
 #include "platform/erp/demo/DemoJournal.h"
 #include "platform/erp/demo/DemoRandom.h"
 
@@ -295,6 +296,7 @@ DemoSummary generateDemoCompany(db::Connection& connection, const DemoOptions& o
   insertAssessments(connection, kHeadOffice, options.year, accountant, accountantCpf);
   insertLateEntries(connection, 1, totals.lateEntries);
   if (options.consolidation) writeDemoConsolidation(connection, chart, kHeadOffice, 1, options.year);
+  if (options.lalur) writeDemoLalur(connection, chart, 1);
   grantFullRights(connection);
   advanceSequences(connection);
   return DemoSummary{.companyCode = kHeadOffice,

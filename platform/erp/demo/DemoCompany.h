@@ -5,8 +5,9 @@
 // entries closed into the period result (ORIGEM 9), one closed assessment of
 // that year (its partners, one of them abroad, two late entries of the year
 // before and, unless turned off, a consolidated bookkeeping with two further
-// companies of the group) and one open assessment of the next, and one database user
-// with full rights. The same options always give the same rows.
+// companies of the group and its LALUR and LACS books) and one open assessment
+// of the next, and one database user with full rights. The same options always
+// give the same rows.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,7 @@ struct DemoOptions {
   int year = 2024;             // the year of the entries and of the closed assessment
   std::int64_t entries = 0;    // number of entries of the year; 0 = about 20,000 x scale
   bool consolidation = true;   // the closed assessment keeps a consolidated bookkeeping (DemoConsolidation.h)
+  bool lalur = true;           // the closed assessment keeps its LALUR and LACS books (DemoLalur.h)
 };
 
 struct DemoSummary {

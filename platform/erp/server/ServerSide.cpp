@@ -4,6 +4,7 @@
 #include "platform/db/DbError.h"
 #include "platform/erp/server/Consolidation.h"
 #include "platform/erp/server/InconsistenciaContabil.h"
+#include "platform/erp/server/PeriodCreation.h"
 #include "platform/erp/server/PeriodRemoval.h"
 #include "platform/erp/server/PostgresqlSession.h"
 #include "platform/erp/server/SaldoContaDre.h"
@@ -41,6 +42,7 @@ void installServerSide(db::Connection& connection) {
   registerSessionProcedures(connection);
   registerErrorMessageProcedure(connection);
   registerSaldoContaDre(connection);
+  registerPeriodCreation(connection);
   registerPeriodRemoval(connection);
   registerConsolidation(connection);
   if (connection.isPostgresql())

@@ -14,6 +14,8 @@
 // Procedures (conn.call("KORVA.PKG_KORVA.SET_EMPRESA", {5})): PKG_KORVA.GET_EMPRESA,
 // PKG_KORVA.SET_EMPRESA(company), PKG_KORVA.get_NO_INSERT / get_NO_UPDATE / get_NO_DELETE,
 // SET_NLS_PARAMETERS, PKG_ERRO.MENSAGEM_ERRO(text), PKG_CONTA_CONTABIL.SALDO_CONTA_DRE,
+// PKG_APURACAO_CONTABIL.InserePeriodosLalur / InserePeriodosLacs (assessment, 0 annual or
+// 1 quarterly, start date; PeriodCreation.h),
 // PKG_APURACAO_CONTABIL.apagaperiodoslalur / apagaperiodoslacs / APAGA_PERIODOS_L210
 // (assessment, start date; PeriodRemoval.h), PKG_APURACAO_CONTABIL.geraempresaconsolidada
 // (assessment, company, start, end) / geranovoregistro (earlier assessment, new assessment,

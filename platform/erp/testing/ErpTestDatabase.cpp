@@ -22,9 +22,11 @@ namespace apuracao::erp::testing {
 namespace {
 
 void fillTinyCompany(db::Connection& connection) {
-  // One company's books: the tests of the consolidated bookkeeping set up their own.
-  generateDemoCompany(connection,
-                      DemoOptions{.scale = 1, .seed = 7, .year = kTinyYear, .entries = 40, .consolidation = false});
+  // One company's books, without tax books: the tests of the consolidated bookkeeping and of
+  // the LALUR and LACS periods set up their own.
+  generateDemoCompany(
+      connection,
+      DemoOptions{.scale = 1, .seed = 7, .year = kTinyYear, .entries = 40, .consolidation = false, .lalur = false});
 }
 
 // Copies the main database of `source` into a new in-memory connection.

@@ -22,7 +22,7 @@ db::Connection emptyErpDatabase();
 // The tiny company: the demo company (head office 1, branches 2 and 3, affiliate
 // 4, chart of accounts, histories, cost centres, fiscal years, assessment 1 of
 // `kTinyYear` closed and assessment 2 of the next year open) with only a few
-// dozen entries in the year and no consolidated bookkeeping.
+// dozen entries in the year and neither consolidated bookkeeping nor LALUR and LACS rows.
 inline constexpr int kTinyYear = 2024;
 inline constexpr std::int64_t kTinyCompany = 1;
 db::Connection erpDatabaseWithTinyCompany();
