@@ -123,6 +123,7 @@ void TF_ApuracaoContabilDetalhe::setUpConsolidationPage() {
 
   PageControl2.onChange = [this](ui::Component&) {
     if (PageControl2.activePage() == &pgConsolidacao) enterConsolidationPage();
+    else if (PageControl2.activePage() == &TbS_IRPJ_CSLL) enterTaxBooksPage();
   };
 }
 

@@ -108,6 +108,7 @@ void TF_ApuracaoContabilDetalhe::AtivaDesativaCampos() {
                                                                  &btnModificaY600, &btnExcluirY600})
     button->setEnabled(!closed);
   enableConsolidationActions();
+  lockTaxBooks();
   // The hook goes with the field, which a reopened dataset makes anew.
   installFormHook();
 }

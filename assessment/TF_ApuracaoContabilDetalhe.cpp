@@ -41,6 +41,7 @@ TF_ApuracaoContabilDetalhe::TF_ApuracaoContabilDetalhe(ui::Component& owner, std
   setUpPartnersPage();
   setUpLateEntriesPage();
   setUpConsolidationPage();
+  setUpTaxBooksPage();
   setUpLocks();
 
   PageControl1.setActivePage(&pgParametros);
@@ -83,6 +84,7 @@ void TF_ApuracaoContabilDetalhe::FormShow() {
   showPartnersPage();
   showLateEntriesPage();
   showConsolidationPage();
+  showTaxBooksPage();
 
   settingRadios_ = true;
   const bool contador = MainTable != nullptr && MainTable->fieldByName("ECF_CONTADOR_RESP_LEGAL").asString() == "S";

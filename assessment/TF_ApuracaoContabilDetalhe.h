@@ -14,7 +14,9 @@
 //   saved by the base (Grava); the list's MainTableBeforePost reads inputs()
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -23,6 +25,9 @@
 #include "assessment/TF_ApuracaoContabilEmpresaConsolidada.h"
 #include "assessment/TF_ApuracaoContabilPlanoContasConsolidado.h"
 #include "assessment/TF_ApuracaoContabilY600.h"
+#include "assessment/TF_Lalur_IdentificacaoConta_Detalhes.h"
+#include "assessment/TaxBook.h"
+#include "assessment/TaxBookPage.h"
 #include "assessment/TF_MotivoLancamentoExtemporaneo.h"
 #include "framework/TF_DetailGrid5.h"
 #include "platform/ui/Buttons.h"
@@ -654,6 +659,55 @@ class TF_ApuracaoContabilDetalhe : public framework::TF_DetailGrid5 {
   // END OF consolidation
 
   // =====================================================================
+  // "IRPJ e CSLL": the LALUR and LACS books (DetailTaxBooksPage.cpp, TaxBookPage.h)
+  // =====================================================================
+  ui::PageControl& PgC_LALUR_LACS_L210{TbS_IRPJ_CSLL.add<ui::PageControl>("PgC_LALUR_LACS_L210")};
+  ui::TabSheet& TBS_Lalur{PgC_LALUR_LACS_L210.add<ui::TabSheet>("TBS_Lalur", PgC_LALUR_LACS_L210, "LALUR")};
+  ui::TabSheet& TBS_Lacs{PgC_LALUR_LACS_L210.add<ui::TabSheet>("TBS_Lacs", PgC_LALUR_LACS_L210, "LACS")};
+  ui::TabSheet& TbS_L210{PgC_LALUR_LACS_L210.add<ui::TabSheet>("TbS_L210", PgC_LALUR_LACS_L210,
+                                                               "L210 - Informativo da Composição de Custos")};
+  // The part B accounts of the book shown (TIPO_TRIBUTO "I" or "C"), shared by both books' M010 tabs.
+  ui::DatasetComponent& Q_M010{create<ui::DatasetComponent>("Q_M010", TF_DetailGrid5::connection())};
+  ui::DataSource& DS_M010{create<ui::DataSource>("DS_M010", &Q_M010.dataset)};
+  // The assessment's stored period, of which the quarters are those of its start year.
+  ui::DatasetComponent& Q_Datas{create<ui::DatasetComponent>("Q_Datas", TF_DetailGrid5::connection())};
+  TF_Lalur_IdentificacaoConta_Detalhes& F_Lalur_IdentificacaoConta_Detalhes{
+      create<TF_Lalur_IdentificacaoConta_Detalhes>("F_Lalur_IdentificacaoConta_Detalhes",
+                                                   TF_DetailGrid5::connection(), DS_M010)};
+  TaxBookPage lalur{*this, TBS_Lalur, kLalurPageNames, lalurBook};
+  TaxBookPage lacs{*this, TBS_Lacs, kLacsPageNames, lacsBook};
+
+  struct PeriodDates {
+    db::Value start;
+    db::Value end;
+    std::array<std::pair<db::Value, db::Value>, 4> quarters;  // of the start year; null without a start
+  };
+  // Reopens Q_Datas for the assessment.
+  [[nodiscard]] PeriodDates periodDates();
+  // ECF_FORMA_APURACAO is "A".
+  [[nodiscard]] bool annualAssessment() const;
+  // Reopens Q_M010 for the assessment and the tax ("I", "C"; the ordering follows the book's grid).
+  void reopenAccounts(std::string_view tributo);
+
+  // Entering "IRPJ e CSLL": the LALUR tab, the first pages of both books, then LALUR's page change.
+  void enterTaxBooksPage();
+  void PgC_LALUR_LACS_L210Change();
+  void B_AddM010Click(TaxBookPage& page);
+  void B_ModM010Click(TaxBookPage& page);
+  void B_ExcluiM010Click(TaxBookPage& page);
+  void Q_M010AfterOpen();
+  void Q_M010AfterInsert();
+  void Q_M010BeforePost();
+  // The quarter totals of a book's period (null dates: no line is found).
+  void AtualizaTotalizadoresLaLur(std::int64_t codigoEmpresa, const db::Value& dataInicial,
+                                  const db::Value& dataFinal, std::int64_t idApuracaoContabil);
+  void AtualizaTotalizadoresLacs(std::int64_t codigoEmpresa, const db::Value& dataInicial,
+                                 const db::Value& dataFinal, std::int64_t idApuracaoContabil);
+  // Observes every totals request of the books (tests), before the book's totalizers run.
+  std::function<void(const TaxBook& book, const db::Value& dataInicial, const db::Value& dataFinal)> totalsRequested;
+  // END OF "IRPJ e CSLL"
+
+  // =====================================================================
   // Locks, start date, form of assessment, page changes (DetailLocks.cpp)
   // =====================================================================
   void AtivaDesativaCampos();
@@ -706,6 +760,11 @@ class TF_ApuracaoContabilDetalhe : public framework::TF_DetailGrid5 {
   void enableChartAction();
   void setUpLateEntriesPage();
   void showLateEntriesPage();
+  void setUpTaxBooksPage();
+  void showTaxBooksPage();
+  // The closing lock of the books' buttons.
+  void lockTaxBooks();
+  friend class TaxBookPage;
 
   // ---- the closing page ----
   [[nodiscard]] std::int64_t assessmentId() const;

@@ -57,9 +57,15 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(ui::Component& owner, std::string name, d
 
 db::Value TF_PesquisaGlobal5::Open(const std::string& sql, int resultField, int defaultField, int defaultOperator,
                                    pgStyle style, const std::string& orderField) {
+  return Open(sql, Params{}, resultField, defaultField, defaultOperator, style, orderField);
+}
+
+db::Value TF_PesquisaGlobal5::Open(const std::string& sql, const Params& params, int resultField, int defaultField,
+                                   int defaultOperator, pgStyle style, const std::string& orderField) {
   Query.close();
   Query.clearParams();
   Query.sql = searchStatement(sql, orderField);
+  for (const auto& [name, value] : params) Query.setParam(name, value);
   ResultField = resultField;
   WordSearch = style == pgWordSearch;
   resultColumns_.clear();

@@ -16,6 +16,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/TF_Global_Form5.h"
@@ -42,6 +43,10 @@ class TF_PesquisaGlobal5 : public TF_Global_Form5 {
   // defaultField and defaultOperator (from 1) preselect the column and the comparison.
   db::Value Open(const std::string& sql, int resultField, int defaultField = 1, int defaultOperator = 1,
                  pgStyle style = pgWordSearch, const std::string& orderField = {});
+  // The same, with values bound to the named parameters of the caller's statement.
+  using Params = std::vector<std::pair<std::string, db::Value>>;
+  db::Value Open(const std::string& sql, const Params& params, int resultField, int defaultField = 1,
+                 int defaultOperator = 1, pgStyle style = pgWordSearch, const std::string& orderField = {});
 
   db::Dataset Query;
   ui::DataSource& DataSource1{create<ui::DataSource>("DataSource1", &Query)};
