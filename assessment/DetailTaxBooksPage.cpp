@@ -129,7 +129,8 @@ void TF_ApuracaoContabilDetalhe::enterTaxBooksPage() {
 
 void TF_ApuracaoContabilDetalhe::PgC_LALUR_LACS_L210Change() {
   if (MainTable == nullptr) return;
-  if (editing()) saveAndEditAgain();
+  // A closed assessment is never saved; its stored row is what the books belong to.
+  if (editing() && !apFechada) saveAndEditAgain();
   ui::TabSheet* active = PgC_LALUR_LACS_L210.activePage();
   if (active == &TBS_Lalur) lalur.enter();
   else if (active == &TBS_Lacs) lacs.enter();

@@ -85,6 +85,8 @@ std::string TF_Lalur_IdentificacaoConta_Detalhes::typedCode() const {
 
 void TF_Lalur_IdentificacaoConta_Detalhes::FormShow() {
   TF_DetailGrid5::FormShow();
+  // The tax follows the book the account was added on, never the user.
+  rgTipoTributo.setEnabled(false);
   if (LblDescCodigoPadraoParteB.caption() == "(Memo)") LblDescCodigoPadraoParteB.setCaption({});
   LblDescCodigoPadraoParteB.setCaption(
       DBE_CodigoPadraoParteB.text().empty() || MainTable == nullptr ? std::string()
