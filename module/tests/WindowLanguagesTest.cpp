@@ -68,6 +68,12 @@ TEST_F(WindowLanguages, TheWindowsShowTheSessionsLanguage) {
       {"Responsável Legal", [](const Windows& w) { return w.detail.rdbRespAssinante2.caption(); },
        "Responsable Legal", "Legal Representative"},
       {"Sim", [](const Windows& w) { return w.detail.cxDBRadioCSLL.items().at(0); }, "Sí", "Yes"},
+      {"Atualiza Totais", [](const Windows& w) { return w.detail.lalur.totalsButton.caption(); }, "Actualiza Totales",
+       "Update Totals"},
+      {"2º Trimestre", [](const Windows& w) { return w.detail.lacs.quarters[1].page.caption(); }, "2º Trimestre",
+       "2nd Quarter"},
+      {"Tipo Tributo", [](const Windows& w) { return w.detail.F_Lalur_IdentificacaoConta_Detalhes.rgTipoTributo.caption(); },
+       "Tipo de Tributo", "Tax Kind"},
       {"Pesquisa ", [](const Windows& w) { return w.search.caption(); }, "Búsqueda ", "Search "},
       {"&Idêntico", [](const Windows& w) { return w.search.RadioIdentico.caption(); }, "&Idéntico", "&Exact"},
       {"Contendo", [](const Windows& w) { return w.search.ComboBox2.items().at(2); }, "Contiene", "Contains"},
@@ -93,6 +99,8 @@ TEST_F(WindowLanguages, NoTextIsLeftInPortugueseInEnglish) {
       // "Gerais" page
       // questionnaire pages and the verification term
       "RTF Files|*.rtf",
+      // "IRPJ e CSLL" page
+      "LALUR", "LACS",
   };
   for (const ui::Component* window : std::initializer_list<const ui::Component*>{
            &list, list.detail(), module.F_PesquisaGlobal5()}) {
