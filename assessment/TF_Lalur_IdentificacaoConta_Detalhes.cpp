@@ -53,6 +53,10 @@ TF_Lalur_IdentificacaoConta_Detalhes::TF_Lalur_IdentificacaoConta_Detalhes(ui::C
   }
   for (ui::DBEdit* upper : {&DBE_CodigoConta, &DBE_Descricao})
     upper->onKeyPress = [](ui::Component&, char32_t& key) { upperCase(key); };
+  // One caption width for the three groups of fields, so that their inputs line up.
+  for (ui::Label* caption : {&lblCodigoConta, &lblDescricao, &lblCriacao, &lblCodigoPadraoParteB, &lblDataLimite,
+                             &lblSaldoInicial, &lblTipo, &lblCNPJ})
+    caption->setWidth(250);
   DBE_CodigoConta.setWidth(160);
   DBE_CodigoPadraoParteB.setWidth(120);
   DBE_SaldoInicial.setWidth(160);

@@ -163,7 +163,7 @@ TaxBookPage::TaxBookPage(TF_ApuracaoContabilDetalhe& form, ui::TabSheet& tab, co
   accounts.setDataSource(&form.DS_M010);
   accounts.setReadOnly(true);
   const ui::GridColumn accountColumns[] = {
-      {.fieldName = "CODIGO_CONTA", .caption = names.m010CodeCaption, .displayFormat = {}, .width = 150},
+      {.fieldName = "CODIGO_CONTA", .caption = names.m010CodeCaption, .displayFormat = {}, .width = 175},
       {.fieldName = "DESCRICAO", .caption = "Descrição", .displayFormat = {}, .width = 280},
       {.fieldName = "DATA_CRIACAO", .caption = "Data Criação", .displayFormat = {}, .width = 95},
       {.fieldName = "CODIGO_TABELA_RFB", .caption = "Código Parte B", .displayFormat = {}, .width = 105},
