@@ -309,6 +309,20 @@ TEST_F(DetailTaxBooks, APartBAccountStartsWithItsDefaultsAndIsCheckedBeforeItIsS
       EXPECT_EQ(account.fieldByName("CODIGO_TABELA_RFB").asString(), "1000");
       EXPECT_EQ(account.fieldByName("ID_APURACAO_LALUR_TABELA_RFB").asInteger(), 1);
       EXPECT_EQ(w.LblDescCodigoPadraoParteB.caption(), "Prejuízo Fiscal Operacional - Atividade Geral");
+      // The later checks, each alone.
+      const std::pair<const char*, const char*> later[] = {
+          {"DATA_CRIACAO", "Por favor, informe a Data de Criação!"},
+          {"SALDO_INICIAL", "Por favor, informe o Saldo Inicial!"},
+          {"TIPO", "Por favor, informe o Tipo!"},
+      };
+      for (const auto& [column, message] : later) {
+        const db::Value kept = account.fieldByName(column).value();
+        account.fieldByName(column).setValue(db::Value());
+        host.answer(message, ui::ModalResult::Ok);
+        ASSERT_TRUE(ui::user::click(w.B_Grava));
+        EXPECT_TRUE(w.visible()) << column;
+        account.fieldByName(column).setValue(kept);
+      }
       ASSERT_TRUE(ui::user::click(w.B_Grava));
       EXPECT_FALSE(w.visible());
     });
