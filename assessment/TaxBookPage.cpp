@@ -9,6 +9,7 @@
 #include "data/TableStatements.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
+#include "platform/i18n/Translation.h"
 #include "platform/ui/Application.h"
 
 namespace apuracao::assessment {
@@ -274,13 +275,13 @@ void TaxBookPage::reopenList(std::size_t index, const db::Value& start, const db
 void TaxBookPage::AbreTrimestres() {
   const TF_ApuracaoContabilDetalhe::PeriodDates dates = form_.periodDates();
   if (form_.annualAssessment()) {
-    quarters[0].page.setCaption("Anual");
+    quarters[0].page.setCaption(i18n::translatedText(form_, "Anual"));
     for (std::size_t i = 1; i < quarters.size(); ++i) quarters[i].page.setTabVisible(false);
     quarterPages.setActivePage(&quarters[0].page);
     reopenList(0, dates.start, dates.end);
     return;
   }
-  quarters[0].page.setCaption(kQuarterCaptions[0]);
+  quarters[0].page.setCaption(i18n::translatedText(form_, kQuarterCaptions[0]));
   for (std::size_t i = 1; i < quarters.size(); ++i) quarters[i].page.setTabVisible(true);
   for (Quarter& quarter : quarters) quarter.list.dataset.close();
   for (std::size_t i = 0; i < quarters.size(); ++i) reopenList(i, dates.quarters[i].first, dates.quarters[i].second);
