@@ -222,10 +222,10 @@ void TaxBookPage::setUpQuarter(Quarter& quarter, std::size_t index) {
   grid.addColumn({.fieldName = "DESCRICAO_LANCAMENTO", .caption = "Descrição", .displayFormat = {}, .width = 640});
   grid.addColumn({.fieldName = "VALOR", .caption = "Valor", .displayFormat = {}, .width = 140});
   grid.addColumn({.fieldName = "TIPO_LANCAMENTO", .caption = {}, .displayFormat = {}, .visible = false});
-  grid.onDrawCell = [this, index](ui::DataGrid& g, std::size_t row, const ui::GridColumn&, ui::CellStyle& style) {
+  grid.onDrawCell = [this, index](ui::DataGrid&, std::size_t row, const ui::GridColumn&, ui::CellStyle& style) {
     const db::Dataset& d = quarters[index].list.dataset;
     const db::Field* nature = d.findField("TIPO_LANCAMENTO");
-    if (g.dataSource() == nullptr || nature == nullptr || row >= d.recordCount()) return;
+    if (nature == nullptr || row >= d.recordCount()) return;
     const db::Value value = d.valueAt(row, *nature);
     if (value.isNull() && index == 0 && names_.nullNatureKeepsFont) return;
     const std::string text = value.isNull() ? std::string() : value.asText();
@@ -245,13 +245,7 @@ bool TaxBookPage::modifiable(std::size_t index) const {
   return !form_.apFechada && list.isActive() && !list.isEmpty() && list.fieldByName("TIPO").asString() == "E";
 }
 
-void TaxBookPage::enableModify(std::size_t index) {
-  if (form_.apFechada) {
-    quarters[index].modify.setEnabled(false);
-    return;
-  }
-  quarters[index].modify.setEnabled(modifiable(index));
-}
+void TaxBookPage::enableModify(std::size_t index) { quarters[index].modify.setEnabled(modifiable(index)); }
 
 void TaxBookPage::enableLineActions() {
   totalsButton.setEnabled(!form_.apFechada);

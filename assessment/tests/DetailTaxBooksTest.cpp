@@ -114,6 +114,9 @@ TEST_F(DetailTaxBooks, EnteringCreatesEachBooksPeriodsOnceAndListsThemInCodeOrde
       const db::Dataset& first = f.lalur.quarters[0].list.dataset;
       EXPECT_LT(rowOf(first, "166"), rowOf(first, "166.03"));
       EXPECT_LT(rowOf(first, "166.03"), rowOf(first, "167"));
+      // The profit line is drawn bold, an exclusion is not.
+      EXPECT_TRUE(f.lalur.quarters[0].grid.cellStyle(rowOf(first, "2"), 1).bold);
+      EXPECT_FALSE(f.lalur.quarters[0].grid.cellStyle(rowOf(first, "166"), 1).bold);
       EXPECT_EQ(first.fieldByName("DT_I").asString(), "01/01");
       EXPECT_EQ(first.fieldByName("DT_F").asString(), c.pages == 1 ? "31/12" : "31/03");
       if (c.pages == 4) {
