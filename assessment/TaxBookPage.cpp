@@ -219,7 +219,7 @@ void TaxBookPage::setUpQuarter(Quarter& quarter, std::size_t index) {
   grid.setDataSource(&quarter.source);
   grid.setReadOnly(true);
   grid.addColumn({.fieldName = "CODIGO_LANCAMENTO", .caption = "Código", .displayFormat = {}, .width = 70});
-  grid.addColumn({.fieldName = "DESCRICAO_LANCAMENTO", .caption = "Descrição", .displayFormat = {}, .width = 640});
+  grid.addColumn({.fieldName = "DESCRICAO_LANCAMENTO", .caption = "Descrição", .displayFormat = {}, .width = 850});
   grid.addColumn({.fieldName = "VALOR", .caption = "Valor", .displayFormat = {}, .width = 140});
   grid.addColumn({.fieldName = "TIPO_LANCAMENTO", .caption = {}, .displayFormat = {}, .visible = false});
   grid.onDrawCell = [this, index](ui::DataGrid&, std::size_t row, const ui::GridColumn&, ui::CellStyle& style) {

@@ -94,6 +94,11 @@ TEST_F(TaxBooksRunTest, TheDemoBooksAreShownAndTheAccountWindowOpens) {
       if (first != nullptr) (closed ? annualRows : quarterRows) = first->model()->rowCount();
       EXPECT_TRUE(screenshot(window, screens_ / (closed ? "lalur-m300-anual.png" : "lalur-m300-trimestral.png")));
       if (!closed) {
+        // The LACS book gets its rows on its own first visit.
+        EXPECT_TRUE(clickTab(window, "PgC_LALUR_LACS_L210", 1));
+        EXPECT_TRUE(clickTab(window, "PGC_Lacs", 1));
+        EXPECT_TRUE(screenshot(window, screens_ / "lacs-m350-trimestral.png"));
+        EXPECT_TRUE(clickTab(window, "PgC_LALUR_LACS_L210", 0));
         EXPECT_TRUE(clickTab(window, "PGC_Lalur", 0));
         clickOn(controlIn<QAbstractButton>(window, "B_AddM010"));
         activate(window);
