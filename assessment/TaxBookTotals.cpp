@@ -1,13 +1,12 @@
 #include "assessment/TaxBookTotals.h"
 
 #include <map>
-#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
+#include "assessment/PeriodLines.h"
 #include "platform/db/Decimal.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -16,73 +15,6 @@ namespace apuracao::assessment {
 namespace {
 
 using db::Decimal;
-
-// The period's rows by numeric line code, as stored so far in this run.
-class PeriodLines {
- public:
-  PeriodLines(db::Connection& connection, const TaxBook& book, const TaxBookPeriod& period) {
-    std::string text = "SELECT a.";
-    text.append(book.periodKey).append(", t.CODIGO_LANCAMENTO, a.VALOR FROM ").append(book.periodTable);
-    text.append(" a JOIN ").append(book.catalogueTable).append(" t ON t.").append(book.catalogueKey);
-    text.append(" = a.").append(book.catalogueKey);
-    text.append(" WHERE a.ID_APURACAO_CONTABIL = :apuracao AND a.DATA_INICIAL = :inicio AND a.DATA_FINAL = :fim");
-    text.append(" ORDER BY a.").append(book.periodKey);
-    db::Query query(connection, text);
-    query.setParam("apuracao", period.idApuracaoContabil);
-    query.setParam("inicio", period.dataInicial);
-    query.setParam("fim", period.dataFinal);
-    for (query.open(); !query.eof(); query.next()) {
-      // A code that is not a number ("1.2.3") takes part in nothing.
-      const std::optional<Decimal> code = Decimal::parse(query.field(1).asText());
-      if (code) rows_.push_back({query.field(0).asInt(), *code, query.field(2).asDecimal()});
-    }
-  }
-
-  // V(n): the first row of that code, 0 without one.
-  [[nodiscard]] Decimal v(int code) const {
-    const Row* row = find(code);
-    return row != nullptr ? row->valor : Decimal{};
-  }
-
-  // S(a, b): every row whose code lies between a and b, both included.
-  [[nodiscard]] Decimal s(std::string_view from, std::string_view to) const {
-    const Decimal low = Decimal::fromText(from);
-    const Decimal high = Decimal::fromText(to);
-    Decimal sum;
-    for (const Row& row : rows_)
-      if (low <= row.code && row.code <= high) sum += row.valor;
-    return sum;
-  }
-
-  [[nodiscard]] bool has(int code) const { return find(code) != nullptr; }
-
-  // Stores the line's first row; a line without a row stores nothing.
-  void store(int code, const Decimal& valor) {
-    Row* row = find(code);
-    if (row == nullptr) return;
-    row->valor = valor;
-    changed_[row->id] = valor;
-  }
-
-  [[nodiscard]] const std::map<std::int64_t, Decimal>& changed() const { return changed_; }
-
- private:
-  struct Row {
-    std::int64_t id;
-    Decimal code;
-    Decimal valor;
-  };
-
-  [[nodiscard]] const Row* find(int code) const {
-    for (const Row& row : rows_)
-      if (row.code == Decimal(code)) return &row;
-    return nullptr;
-  }
-  Row* find(int code) { return const_cast<Row*>(std::as_const(*this).find(code)); }
-
-  std::vector<Row> rows_;
-  std::map<std::int64_t, Decimal> changed_;
-};
 
 // M(c) of the referential codes of the result lines, for the company and period.
 class ReferentialMovement {
@@ -229,18 +161,11 @@ void storeTotalLines(PeriodLines& lines, const TaxBook& book) {
 
 void AtualizaTotalizadores(db::Connection& connection, const TaxBook& book, const TaxBookPeriod& period) {
   db::Transaction transaction(connection);
-  PeriodLines lines(connection, book, period);
+  PeriodLines lines(connection, {book.periodTable, book.periodKey, book.catalogueTable, book.catalogueKey},
+                    period.idApuracaoContabil, period.dataInicial, period.dataFinal);
   storeResultLines(lines, book, ReferentialMovement(connection, period));
   storeTotalLines(lines, book);
-
-  std::string text = "UPDATE ";
-  text.append(book.periodTable).append(" SET VALOR = :valor WHERE ").append(book.periodKey).append(" = :id");
-  db::Query update(connection, text);
-  for (const auto& [id, valor] : lines.changed()) {
-    update.setParam("valor", valor);
-    update.setParam("id", id);
-    update.execute();
-  }
+  lines.write(connection);
   transaction.commit();
 }
 
