@@ -8,6 +8,7 @@
 
 #include "assessment/TaxBookTotals.h"
 #include "assessment/tests/AssessmentFixture.h"
+#include "platform/erp/testing/RefusedWrite.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Decimal.h"
 
@@ -150,17 +151,7 @@ TEST_F(TaxBookTotals, AFailureStoresNoLineOfThePeriod) {
   // A trigger refuses the write of line 349 (marked 7), the last of the run.
   const std::string mark = "UPDATE APURACAO_LALUR SET VALOR = 7" + lineFilter(book, "349");
   connection.execute(mark);
-  if (apuracao::erp::testing::onPostgresql()) {
-    connection.execute(R"sql(
-      CREATE FUNCTION refuse_349() RETURNS trigger AS $$ BEGIN
-        IF OLD.VALOR = 7 THEN RAISE EXCEPTION 'line 349 refused'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql;
-      CREATE TRIGGER refuse_349 BEFORE UPDATE ON APURACAO_LALUR FOR EACH ROW EXECUTE FUNCTION refuse_349();
-    )sql");
-  } else {
-    connection.execute(
-        "CREATE TRIGGER refuse_349 BEFORE UPDATE ON APURACAO_LALUR WHEN OLD.VALOR = 7"
-        " BEGIN SELECT RAISE(ABORT, 'line 349 refused'); END");
-  }
+  apuracao::erp::testing::refuseWrite(connection, "APURACAO_LALUR", "UPDATE", "OLD.VALOR = 7", "line 349 refused");
   EXPECT_THROW(assessment::AtualizaTotalizadores(connection, book, period), db::DbError);
   EXPECT_EQ(line(book, "93"), "1.00");
   EXPECT_EQ(line(book, "169"), "2.00");
