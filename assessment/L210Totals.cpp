@@ -1,6 +1,10 @@
 #include "assessment/L210Totals.h"
 
+#include <utility>
+#include <vector>
+
 #include "assessment/PeriodLines.h"
+#include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
 namespace apuracao::assessment {
@@ -30,6 +34,18 @@ void RecalculaColunaL210(db::Connection& connection, std::int64_t idApuracaoCont
   storeComputed(lines, 98, other);
   storeComputed(lines, 99, goods + other);
   lines.write(connection);
+  transaction.commit();
+}
+
+void RecalculaPeriodosL210(db::Connection& connection, std::int64_t idApuracaoContabil) {
+  db::Transaction transaction(connection);
+  db::Query query(connection,
+                  "SELECT DISTINCT DATA_INICIAL, DATA_FINAL FROM APURACAO_L210 WHERE ID_APURACAO_CONTABIL = :apuracao");
+  query.setParam("apuracao", idApuracaoContabil);
+  std::vector<std::pair<db::Date, db::Date>> periods;
+  for (query.open(); !query.eof(); query.next()) periods.emplace_back(query.field(0).asDate(), query.field(1).asDate());
+  query.close();
+  for (const auto& [start, end] : periods) RecalculaColunaL210(connection, idApuracaoContabil, start, end);
   transaction.commit();
 }
 

@@ -18,5 +18,7 @@ namespace apuracao::assessment {
 
 void RecalculaColunaL210(db::Connection& connection, std::int64_t idApuracaoContabil, const db::Date& dataInicial,
                          const db::Date& dataFinal);
+// The same for every period the assessment's L210 has (after a copy into it).
+void RecalculaPeriodosL210(db::Connection& connection, std::int64_t idApuracaoContabil);
 
 }  // namespace apuracao::assessment

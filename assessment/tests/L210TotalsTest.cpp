@@ -74,4 +74,16 @@ TEST_F(L210Totals, TheComputedLinesOfAQuarterUseTheValuesJustComputed) {
   EXPECT_EQ(count("SELECT COUNT(*) FROM APURACAO_L210 WHERE VALOR <> 0 AND DATA_INICIAL <> '2024-04-01'"), 0);
 }
 
+TEST_F(L210Totals, EveryPeriodOfTheAssessmentCanBeRecomputedAtOnce) {
+  set({{"2", "10"}});
+  connection.execute("UPDATE APURACAO_L210 SET VALOR = 5 WHERE DATA_INICIAL = '2024-10-01' AND ID_TIPO_LANCAMENTO_L210 ="
+                     " (SELECT ID_TIPO_LANCAMENTO_L210 FROM TIPO_LANCAMENTO_L210 WHERE CODIGO_LANCAMENTO = '33')");
+  assessment::RecalculaPeriodosL210(connection, 10);
+  EXPECT_EQ(line("31"), "10.00");
+  EXPECT_EQ(count("SELECT COUNT(*) FROM APURACAO_L210 a JOIN TIPO_LANCAMENTO_L210 t"
+                  " ON t.ID_TIPO_LANCAMENTO_L210 = a.ID_TIPO_LANCAMENTO_L210"
+                  " WHERE a.DATA_INICIAL = '2024-10-01' AND t.CODIGO_LANCAMENTO IN ('37', '69', '99') AND a.VALOR = 5"),
+            3);
+}
+
 }  // namespace
