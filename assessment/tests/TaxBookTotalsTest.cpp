@@ -5,9 +5,13 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "assessment/TaxBookTotals.h"
 #include "assessment/tests/AssessmentFixture.h"
+#include "platform/db/Transaction.h"
+#include "platform/erp/demo/DemoCompany.h"
+#include "platform/erp/testing/ErpTestDatabase.h"
 #include "platform/erp/testing/RefusedWrite.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Decimal.h"
@@ -156,6 +160,32 @@ TEST_F(TaxBookTotals, AFailureStoresNoLineOfThePeriod) {
   EXPECT_EQ(line(book, "93"), "1.00");
   EXPECT_EQ(line(book, "169"), "2.00");
   EXPECT_EQ(line(book, "349"), "7.00");
+}
+
+// The demo company's closed year was written by hand from its books; the totalizers agree with it.
+TEST(TaxBookTotalsOnTheDemo, RecomputingTheClosedYearChangesNoLine) {
+  db::Connection connection = apuracao::erp::testing::emptyErpDatabase();
+  {
+    db::Transaction transaction(connection);
+    apuracao::erp::generateDemoCompany(connection, {.scale = 1, .seed = 5, .year = 2024, .entries = 3000});
+    transaction.commit();
+  }
+  for (const TaxBook* book : kBooks) {
+    SCOPED_TRACE(book->name);
+    std::string text = "SELECT t.CODIGO_LANCAMENTO || '=' || CAST(a.VALOR AS VARCHAR(30)) FROM ";
+    text.append(book->periodTable).append(" a JOIN ").append(book->catalogueTable).append(" t ON t.");
+    text.append(book->catalogueKey).append(" = a.").append(book->catalogueKey);
+    text.append(" WHERE a.ID_APURACAO_CONTABIL = 1 ORDER BY a.").append(book->periodKey);
+    const auto lines = [&] {
+      std::vector<std::string> found;
+      db::Query query(connection, text);
+      for (query.open(); !query.eof(); query.next()) found.push_back(query.field(0).asText());
+      return found;
+    };
+    const std::vector<std::string> before = lines();
+    assessment::AtualizaTotalizadores(connection, *book, {1, db::Date(2024, 1, 1), db::Date(2024, 12, 31), 1});
+    EXPECT_EQ(lines(), before);
+  }
 }
 
 }  // namespace
