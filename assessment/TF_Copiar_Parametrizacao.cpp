@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <exception>
+#include <tuple>
 #include <vector>
 
 #include "framework/TF_PesquisaGlobal5.h"
@@ -113,7 +114,7 @@ bool TF_Copiar_Parametrizacao::ValidaApuracaoDestino(const std::string& destino,
       start = query.field(1).asDate();
       end = query.field(2).asDate();
       closed = !query.field(3).isNull();
-      destino_ = {*key, query.field(4).asInt(), *start, *end};
+      destino_ = {*key, query.field(4).asInt(), *start, *end, *start, *end};
     }
   }
   if (!start) {
@@ -153,10 +154,16 @@ std::string TF_Copiar_Parametrizacao::periodCode(const std::string& text) {
   return std::string("T") + text[0];
 }
 
-bool TF_Copiar_Parametrizacao::DestinoPossuiValores() const {
-  db::Date first = destino_.dataInicial;
+std::pair<db::Date, db::Date> TF_Copiar_Parametrizacao::periodoDestino() const {
   const std::string code = periodCode(CMB_PeriodoDestino.text());
-  if (code != "A") first = db::Date(destino_.dataInicial.year(), 3 * (code[1] - '1') + 1, 1);
+  if (code == "A") return {destino_.dataInicial, destino_.dataFinal};
+  const int first = 3 * (code[1] - '1') + 1;
+  const int year = destino_.dataInicial.year();
+  return {db::Date(year, first, 1), db::Date(year, first + 2, 1).lastOfMonth()};
+}
+
+bool TF_Copiar_Parametrizacao::DestinoPossuiValores() const {
+  const db::Date first = periodoDestino().first;
   std::string text = "SELECT COUNT(*) FROM ";
   text.append(book_.table).append(
       " WHERE ID_APURACAO_CONTABIL = :apuracao AND DATA_INICIAL = :inicio AND COALESCE(VALOR, 0) <> 0");
@@ -185,6 +192,8 @@ void TF_Copiar_Parametrizacao::B_CopiarClick() {
     return;
   const std::string from = origem.anual || CMB_Periodo.itemIndex() < 0 ? "A" : periodCode(CMB_Periodo.text());
   const std::string to = periodCode(CMB_PeriodoDestino.text());
+  // The refresh covers the period copied into: a quarter's rows carry the quarter's dates.
+  std::tie(destino_.periodoInicial, destino_.periodoFinal) = periodoDestino();
 
   try {
     db::Transaction transaction(connection_);

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "framework/TF_Single_Form5.h"
 #include "platform/db/Date.h"
@@ -55,12 +56,14 @@ inline constexpr CopiedBook kCopiaL210{"TF_Copiar_Parametrizacao_L210", "Copiar 
                                        "Copia_Periodos_L210", "APURACAO_L210", CopiedBook::OriginPeriod::Disabled,
                                        true};
 
-// The destination chosen, as the copy's refresh needs it.
+// The destination chosen, as the copy's refresh needs it: the assessment and the period copied into.
 struct CopyDestination {
   std::int64_t idApuracaoContabil = 0;
   std::int64_t codigoEmpresa = 0;
   db::Date dataInicial;
   db::Date dataFinal;
+  db::Date periodoInicial;
+  db::Date periodoFinal;
 };
 
 class TF_Copiar_Parametrizacao : public framework::TF_Single_Form5 {
@@ -110,6 +113,8 @@ class TF_Copiar_Parametrizacao : public framework::TF_Single_Form5 {
  private:
   void refuse(const char* message, ui::MessageIcon icon);
   [[nodiscard]] static std::string periodCode(const std::string& text);
+  // The dates of the destination period chosen: the assessment's own, or a quarter of its start year.
+  [[nodiscard]] std::pair<db::Date, db::Date> periodoDestino() const;
   // "01/01/2025 a 31/12/2025", the joining word in the session's language.
   [[nodiscard]] std::string between(const db::Date& start, const db::Date& end) const;
 

@@ -122,6 +122,9 @@ TEST_F(CopyParametrizationWindow, AQuarterGoesToAnotherQuarterAndAnAnnualDestina
     host.answer("Cópia efetuada com sucesso!", ui::ModalResult::Ok);
     ASSERT_TRUE(ui::user::click(w.B_Copiar));
     EXPECT_EQ(line(2, "2025-04-01", "8"), "150.25");
+    ASSERT_EQ(refreshed.size(), 1u);
+    EXPECT_EQ(refreshed[0].periodoInicial, db::Date(2025, 4, 1));
+    EXPECT_EQ(refreshed[0].periodoFinal, db::Date(2025, 6, 30));
 
     // The annual 2026 assessment: "Ano" only; a value there asks first, and No copies nothing.
     ASSERT_TRUE(ui::user::type(w.EDT_ApuracaoDestino, "3"));
@@ -137,7 +140,8 @@ TEST_F(CopyParametrizationWindow, AQuarterGoesToAnotherQuarterAndAnAnnualDestina
   });
   ASSERT_EQ(refreshed.size(), 2u);
   EXPECT_EQ(refreshed[1].idApuracaoContabil, 3);
-  EXPECT_EQ(refreshed[1].dataInicial, db::Date(2026, 1, 1));
+  EXPECT_EQ(refreshed[1].periodoInicial, db::Date(2026, 1, 1));
+  EXPECT_EQ(refreshed[1].periodoFinal, db::Date(2026, 12, 31));
   EXPECT_EQ(editedAgain, 2);
 }
 
