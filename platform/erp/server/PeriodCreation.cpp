@@ -19,8 +19,9 @@ struct Book {
   std::string procedure;  // as the engine names it in its messages
   std::string table;      // APURACAO_LALUR
   std::string catalogue;  // TIPO_LANCAMENTO_LALUR
-  std::string general;    // the catalogue's table of general activity lines
+  std::string general;    // the catalogue's table of general activity lines; empty: one table only
   std::string rural;      // and of rural activity lines
+  bool history = true;    // the period table keeps a HISTORICO
 };
 
 struct Period {
@@ -40,10 +41,14 @@ std::vector<Period> periodsOf(std::int64_t kind, const db::Date& start, const db
 std::vector<db::Value> missingLines(db::Connection& connection, const Book& book, const db::Value& assessment,
                                     const Period& period, bool rural) {
   const std::string key = "ID_" + book.catalogue;
-  std::string tables = "'" + book.general + "'";
-  if (rural) tables.append(", '").append(book.rural).append("'");
-  db::Query query(connection, "SELECT t." + key + " FROM " + book.catalogue + " t" + " WHERE t.TABELA IN (" + tables +
-                                  ")" + " AND t.DATA_INICIO <= :fim AND (t.DATA_FIM IS NULL OR t.DATA_FIM >= :inicio)" +
+  std::string tables = "1 = 1";
+  if (!book.general.empty()) {
+    tables = "t.TABELA IN ('" + book.general + "'";
+    if (rural) tables.append(", '").append(book.rural).append("'");
+    tables.append(")");
+  }
+  db::Query query(connection, "SELECT t." + key + " FROM " + book.catalogue + " t" + " WHERE " + tables +
+                                  " AND t.DATA_INICIO <= :fim AND (t.DATA_FIM IS NULL OR t.DATA_FIM >= :inicio)" +
                                   " AND NOT EXISTS (SELECT 1 FROM " + book.table + " a" +
                                   "   WHERE a.ID_APURACAO_CONTABIL = :apuracao AND a.DATA_INICIAL = :inicio" +
                                   "     AND a.DATA_FINAL = :fim AND a." + key + " = t." + key + ")" + " ORDER BY t." +
@@ -82,8 +87,9 @@ db::Connection::Procedure creation(Book book) {
     db::Transaction transaction(connection);
     db::Query insert(connection, "INSERT INTO " + book.table + " (ID_" + book.table +
                                      ", ID_APURACAO_CONTABIL, DATA_INICIAL, DATA_FINAL, ID_" + book.catalogue +
-                                     ", VALOR, HISTORICO) VALUES (NEXTVAL('SQ_" + book.table +
-                                     "'), :apuracao, :inicio, :fim, :linha, 0, NULL)");
+                                     ", VALOR" + (book.history ? ", HISTORICO" : "") + ") VALUES (NEXTVAL('SQ_" +
+                                     book.table + "'), :apuracao, :inicio, :fim, :linha, 0" +
+                                     (book.history ? ", NULL" : "") + ")");
     for (const Period& period : periodsOf(kind, start.asDate(), end.asDate(), year)) {
       for (const db::Value& line : missingLines(connection, book, assessment, period, rural)) {
         insert.setParam("apuracao", assessment);
@@ -107,6 +113,9 @@ void registerPeriodCreation(db::Connection& connection) {
   connection.registerProcedure(
       "PKG_APURACAO_CONTABIL.InserePeriodosLacs",
       creation({"INSEREPERIODOSLACS", "APURACAO_LACS", "TIPO_LANCAMENTO_LACS", "M350A", "M350R"}));
+  connection.registerProcedure(
+      "PKG_APURACAO_CONTABIL.INSERE_PERIODOS_L210",
+      creation({"INSERE_PERIODOS_L210", "APURACAO_L210", "TIPO_LANCAMENTO_L210", "", "", false}));
 }
 
 }  // namespace apuracao::erp

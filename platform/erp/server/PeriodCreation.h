@@ -2,6 +2,7 @@
 // pages ask for when a book's first period has no rows yet:
 //   PKG_APURACAO_CONTABIL.InserePeriodosLalur(p_id_apuracao_contabil, p_tipo, p_data_apuracao)
 //   PKG_APURACAO_CONTABIL.InserePeriodosLacs(p_id_apuracao_contabil, p_tipo, p_data_apuracao)
+//   PKG_APURACAO_CONTABIL.INSERE_PERIODOS_L210(p_id_apuracao_contabil, p_tipo, p_data_apuracao)
 //
 // p_tipo 0 (annual) gives one period, the assessment's own DATA_INICIAL to
 // DATA_FINAL; 1 (quarterly) gives the four calendar quarters of the year of
@@ -10,6 +11,7 @@
 // overlapping the period) of the general activity table, and of the rural one
 // too when the assessment says the company has rural activity
 // (ECF_IND_ATIV_RURAL 'S'): a company without it never reports rural lines.
+// L210 has one catalogue table and no history.
 // Rows start with VALOR 0, not null: the ECF writes every row's value and the
 // page shows 0,00; HISTORICO is null. Keys come from SQ_APURACAO_LALUR /
 // SQ_APURACAO_LACS, in catalogue order.

@@ -4,6 +4,7 @@
 #include "platform/db/DbError.h"
 #include "platform/erp/server/Consolidation.h"
 #include "platform/erp/server/InconsistenciaContabil.h"
+#include "platform/erp/server/PeriodCopy.h"
 #include "platform/erp/server/PeriodCreation.h"
 #include "platform/erp/server/PeriodRemoval.h"
 #include "platform/erp/server/PostgresqlSession.h"
@@ -44,6 +45,7 @@ void installServerSide(db::Connection& connection) {
   registerSaldoContaDre(connection);
   registerPeriodCreation(connection);
   registerPeriodRemoval(connection);
+  registerPeriodCopy(connection);
   registerConsolidation(connection);
   if (connection.isPostgresql())
     registerPendingInconsistencies(connection);
