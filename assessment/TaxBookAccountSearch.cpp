@@ -23,7 +23,8 @@ constexpr const char* kFimRegra = "/*fim_regra*/";
 constexpr const char* kSaldoFormat = "###,###,##0.00";
 // Four blanks per level below the first.
 constexpr const char* kRecuo =
-    "SUBSTR('                                                            ', 1, 4 * (NIVEL(p.CLASSIFICACAO) - 1))";
+    "SUBSTR(CAST('                                                            ' AS VARCHAR(60)), 1,"
+    " CAST(4 * (NIVEL(p.CLASSIFICACAO) - 1) AS INTEGER))";
 
 // The company's branch codes for the LACS search, filling value lists 1 and 2; whether the head
 // office (code 0) is among them.
