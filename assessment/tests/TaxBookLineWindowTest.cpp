@@ -18,6 +18,8 @@
 #include "assessment/tests/TinyCompanyWindows.h"
 #include "data/TableStatements.h"
 #include "platform/db/Query.h"
+#include "platform/i18n/LanguageDispatcher.h"
+#include "platform/i18n/testing/TextsLeftInPortuguese.h"
 #include "platform/ui/DatasetComponent.h"
 
 namespace apuracao::assessment::testing {
@@ -343,6 +345,24 @@ TEST_P(TaxBookLineWindow, PartBEntryWindow) {
                   " = 9302"),
             1);
   EXPECT_EQ(valorLinha(kAdicao), dec("12.5"));
+}
+
+TEST_P(TaxBookLineWindow, InEnglishNoPortugueseIsLeft) {
+  auto& dispatcher = app.create<i18n::LanguageDispatcher>("siLangDispatcher_Main");
+  dispatcher.setActiveLanguage(3);
+  const char* form = book().kind == TaxBookKind::Lalur ? "TF_Detalhes_ParteB" : "TF_Detalhes_ParteB_Lacs";
+  onLine(kAdicao, [&](TF_DemonstracaoLucro_Detalhes& w) {
+    EXPECT_EQ(i18n::testing::textsLeftInPortuguese(dispatcher, w, i18n::Language::English, {"D/C", "Total"}),
+              std::vector<std::string>{});
+    host.onModal(form, [&](ui::Form& f) {
+      auto& p = static_cast<TF_Detalhes_ParteB&>(f);
+      EXPECT_EQ(i18n::testing::textsLeftInPortuguese(dispatcher, p, i18n::Language::English, {"..."}),
+                std::vector<std::string>{});
+      host.answer("Do you save record?", ui::ModalResult::No);  // a new row counts as changed
+      ASSERT_TRUE(ui::user::click(p.B_Sair));
+    });
+    ASSERT_TRUE(ui::user::click(w.btnAdd));
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(Books, TaxBookLineWindow, ::testing::Values(&lalurBook, &lacsBook),
