@@ -138,7 +138,7 @@ void TF_DemonstracaoLucro_Detalhes::setUpPartB() {
   CXG_M305.addColumn({.fieldName = "DESCRICAO", .caption = "Descrição", .displayFormat = {}, .readOnly = true,
                       .width = 320});
   CXG_M305.addColumn({.fieldName = "VALOR", .caption = "Valor do Lançamento na Parte B", .displayFormat = kMoney,
-                      .readOnly = true, .width = 180});
+                      .readOnly = true, .width = 220});
   CXG_M305.addColumn({.fieldName = "TIPO", .caption = "D/C", .displayFormat = {}, .readOnly = true, .width = 40});
   CXG_M305.onDblClick = [this](ui::Component&) { B_ModM3002TClick(); };
 
@@ -177,6 +177,7 @@ void TF_DemonstracaoLucro_Detalhes::setUpAccounts() {
     if (Q_M312.dataset.isActive()) Q_M312.dataset.reopen();
   };
 
+  CXG_ContasContabeis.setHeight(90);  // the entries below share the window
   CXG_ContasContabeis.setDataSource(&DS_M310);
   CXG_ContasContabeis.addColumn(
       {.fieldName = "CONTA_CONTABIL", .caption = "Conta", .displayFormat = {}, .readOnly = true, .width = 80});
@@ -229,16 +230,16 @@ void TF_DemonstracaoLucro_Detalhes::setUpEntries() {
 
   CXG_NumeroLancamento.setDataSource(&DS_M312);
   CXG_NumeroLancamento.addColumn({.fieldName = "NUMERO_LANCAMENTO", .caption = "Número do Lançamento Contábil",
-                                  .displayFormat = {}, .readOnly = true, .width = 200});
+                                  .displayFormat = {}, .readOnly = true, .width = 230});
   CXG_NumeroLancamento.addColumn(
       {.fieldName = "DOCUMENTO", .caption = " Documento", .displayFormat = {}, .readOnly = true, .width = 120});
   CXG_NumeroLancamento.addColumn(
-      {.fieldName = "COMPLEMENTO", .caption = " Complemento", .displayFormat = {}, .readOnly = true, .width = 250});
+      {.fieldName = "COMPLEMENTO", .caption = " Complemento", .displayFormat = {}, .readOnly = true, .width = 220});
   CXG_NumeroLancamento.addColumn(
       {.fieldName = "VALOR", .caption = " Valor", .displayFormat = kMoney, .readOnly = true, .width = 120});
   CXG_NumeroLancamento.addColumn(
       {.fieldName = "TIPO", .caption = "D/C", .displayFormat = {}, .readOnly = true, .width = 40});
-  CXG_NumeroLancamento.setHeight(130);
+  CXG_NumeroLancamento.setHeight(100);
   for (const auto& [edit, column] : {std::pair{&edtValorTotal, "VALOR_TOTAL"}, std::pair{&edtTipoTotal, "TIPO_TOTAL"}}) {
     edit->setDataSource(&DS_M312);
     edit->setDataField(column);

@@ -81,6 +81,9 @@ TF_Detalhes_ParteB::TF_Detalhes_ParteB(ui::Component& owner, std::string name, d
   DBTCodigo.setDataSource(&linha_.DS_M305);
   DBTCodigo.setDataField("DESCRICAO");
   DBTCodigo.setWidth(360);
+  DBTCodigo.setReadOnly(true);
+  DBTCodigo.setTabStop(false);
+  DBTCodigo.setTag(10);
   edtValorLancamento.setDataSource(&linha_.DS_M305);
   edtValorLancamento.setDataField("VALOR");
   cxTipoLancamento.setDataSource(&linha_.DS_M305);
@@ -101,7 +104,7 @@ TF_Detalhes_ParteB::TF_Detalhes_ParteB(ui::Component& owner, std::string name, d
   for (ui::DBEdit* side : {&edtTipo, &edtTipoLanc}) side->setWidth(40);
   B_CodPadraoParteB.onClick = [this](ui::Component&) { B_CodPadraoParteBClick(); };
   setWidth(620);
-  setHeight(330);
+  setHeight(400);
 }
 
 db::Dataset& TF_Detalhes_ParteB::entrada() const { return linha_.Q_M305.dataset; }

@@ -40,19 +40,23 @@ class TF_Detalhes_ParteB : public framework::TF_DetailGrid5 {
   ui::Panel& pnlDados{add<ui::Panel>("pnlDados")};
   ui::Label& lblCodigo{pnlDados.add<ui::Label>("lblCodigo", "Código Padrão da Parte B")};
   ui::DBEdit& edtCodigo{pnlDados.add<ui::DBEdit>("edtCodigo")};
-  ui::Button& B_CodPadraoParteB{pnlDados.add<ui::Button>("B_CodPadraoParteB", "...")};
+  ui::SpeedButton& B_CodPadraoParteB{pnlDados.add<ui::SpeedButton>("B_CodPadraoParteB", "...")};
+  ui::Label& lblDescricao{pnlDados.add<ui::Label>("lblDescricao", "Descrição")};
   ui::DBEdit& DBTCodigo{pnlDados.add<ui::DBEdit>("DBTCodigo")};
   ui::Label& lblSaldoInicial{pnlDados.add<ui::Label>("lblSaldoInicial", "Saldo Inicial")};
   ui::DBEdit& edtSaldoInicial{pnlDados.add<ui::DBEdit>("edtSaldoInicial")};
+  ui::Label& lblTipo{pnlDados.add<ui::Label>("lblTipo", "D/C")};
   ui::DBEdit& edtTipo{pnlDados.add<ui::DBEdit>("edtTipo")};
   ui::Label& lblLancamento{pnlDados.add<ui::Label>("lblLancamento", "Lançamentos Já Realizados")};
   ui::DBEdit& edtLancamento{pnlDados.add<ui::DBEdit>("edtLancamento")};
+  ui::Label& lblTipoLanc{pnlDados.add<ui::Label>("lblTipoLanc", "D/C")};
   ui::DBEdit& edtTipoLanc{pnlDados.add<ui::DBEdit>("edtTipoLanc")};
   ui::Label& lblSaldoDisp{pnlDados.add<ui::Label>("lblSaldoDisp", "Saldo Disponível")};
   ui::DBEdit& edtSaldoDisp{pnlDados.add<ui::DBEdit>("edtSaldoDisp")};
   ui::Label& lbTipo{pnlDados.add<ui::Label>("lbTipo")};
   ui::Label& lblValorLancamento{pnlDados.add<ui::Label>("lblValorLancamento", "Valor do Lançamento na Parte B")};
   ui::DBEdit& edtValorLancamento{pnlDados.add<ui::DBEdit>("edtValorLancamento")};
+  ui::Label& lblTipoLancamento{pnlDados.add<ui::Label>("lblTipoLancamento", "D/C")};
   ui::DBComboBox& cxTipoLancamento{pnlDados.add<ui::DBComboBox>("cxTipoLancamento")};
 
   void FormShow() override;
