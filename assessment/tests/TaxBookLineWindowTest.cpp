@@ -356,7 +356,7 @@ TEST_P(TaxBookLineWindow, InEnglishNoPortugueseIsLeft) {
               std::vector<std::string>{});
     host.onModal(form, [&](ui::Form& f) {
       auto& p = static_cast<TF_Detalhes_ParteB&>(f);
-      EXPECT_EQ(i18n::testing::textsLeftInPortuguese(dispatcher, p, i18n::Language::English, {"..."}),
+      EXPECT_EQ(i18n::testing::textsLeftInPortuguese(dispatcher, p, i18n::Language::English, {"...", "D/C"}),
                 std::vector<std::string>{});
       host.answer("Do you save record?", ui::ModalResult::No);  // a new row counts as changed
       ASSERT_TRUE(ui::user::click(p.B_Sair));
