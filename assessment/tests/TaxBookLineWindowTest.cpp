@@ -323,6 +323,20 @@ TEST_P(TaxBookLineWindow, PartBEntryWindow) {
     host.answer(framework::TF_DetailGrid5::IDS_1, ui::ModalResult::No);
     ASSERT_TRUE(ui::user::click(p.B_Sair));
   });
+  // The search offers only the accounts without an entry in the line.
+  entry(kExclusao, true, [&](TF_Detalhes_ParteB& p) {
+    std::vector<std::string> offered;
+    host.onModal("TF_PesquisaGlobal5", [&](ui::Form&) {
+      db::Dataset& rows = search.Query;
+      for (std::size_t i = 0; i < rows.recordCount(); ++i) offered.push_back(rows.valueAt(i, rows.field(0)).asText());
+      ASSERT_TRUE(ui::user::click(search.B_OK));
+    });
+    ASSERT_TRUE(ui::user::click(p.B_CodPadraoParteB));
+    EXPECT_EQ(offered, std::vector<std::string>{"PB2"});
+    EXPECT_EQ(p.DBTCodigo.text(), "OUTRA CONTA");
+    host.answer(framework::TF_DetailGrid5::IDS_1, ui::ModalResult::No);
+    ASSERT_TRUE(ui::user::click(p.B_Sair));
+  });
   entry(kExclusao, false, [&](TF_Detalhes_ParteB& p) {
     EXPECT_FALSE(p.B_CodPadraoParteB.enabled());
     EXPECT_EQ(p.Q_AtualizaLancamentos.dataset.fieldByName("LANCAMENTO").asDecimal(), db::Decimal());
