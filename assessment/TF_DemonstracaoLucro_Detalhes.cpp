@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "assessment/SqlText.h"
 #include "assessment/AccountMovement.h"
 #include "assessment/RelacionamentoPatrimonial.h"
 #include "assessment/TF_Detalhes_ParteB.h"
@@ -52,12 +53,6 @@ constexpr TaxBookLineWindowNames kLacsNames{
 };
 
 constexpr const char* kMoney = ",0.00";
-
-std::string text(std::initializer_list<std::string_view> parts) {
-  std::string joined;
-  for (std::string_view part : parts) joined.append(part);
-  return joined;
-}
 
 bool editing(const db::Dataset& dataset) {
   return dataset.state() == db::DatasetState::Edit || dataset.state() == db::DatasetState::Insert;
@@ -113,13 +108,13 @@ std::int64_t TF_DemonstracaoLucro_Detalhes::idLinha() const {
 
 void TF_DemonstracaoLucro_Detalhes::setUpPartB() {
   db::Dataset& entries = Q_M305.dataset;
-  entries.sql.assign({text({"SELECT e.", book_.partBEntriesKey, ", e.", book_.periodKey, ", e.",
+  entries.sql.assign({sqlText({"SELECT e.", book_.partBEntriesKey, ", e.", book_.periodKey, ", e.",
                             book_.partBEntriesAccount, ", e.VALOR, e.TIPO, b.CODIGO_CONTA, b.DESCRICAO"}),
-                      text({"FROM ", book_.partBEntriesTable, " e"}),
-                      text({"JOIN APURACAO_LALUR_CONTAS_PARTEB b ON b.ID_LALUR_CONTAS_PARTEB = e.",
+                      sqlText({"FROM ", book_.partBEntriesTable, " e"}),
+                      sqlText({"JOIN APURACAO_LALUR_CONTAS_PARTEB b ON b.ID_LALUR_CONTAS_PARTEB = e.",
                             book_.partBEntriesAccount}),
-                      text({"WHERE e.", book_.periodKey, " = :linha"}),
-                      text({"ORDER BY e.", book_.partBEntriesKey})});
+                      sqlText({"WHERE e.", book_.periodKey, " = :linha"}),
+                      sqlText({"ORDER BY e.", book_.partBEntriesKey})});
   const std::string key(book_.partBEntriesKey), period(book_.periodKey), account(book_.partBEntriesAccount);
   const char* columns[] = {key.c_str(), period.c_str(), account.c_str(), "VALOR", "TIPO"};
   data::setTableStatements(entries, book_.partBEntriesTable, book_.partBEntriesKey, columns);
@@ -150,14 +145,14 @@ void TF_DemonstracaoLucro_Detalhes::setUpPartB() {
 void TF_DemonstracaoLucro_Detalhes::setUpAccounts() {
   db::Dataset& accounts = Q_M310.dataset;
   accounts.sql.assign(
-      {text({"SELECT a.", book_.accountsKey, ", a.", book_.periodKey, ", a.CODIGO_CONTA_CONTABIL, a.VALOR, a.TIPO,"}),
+      {sqlText({"SELECT a.", book_.accountsKey, ", a.", book_.periodKey, ", a.CODIGO_CONTA_CONTABIL, a.VALOR, a.TIPO,"}),
        "       c.CLASSIFICACAO, c.DESCRICAO, c.CONTA CONTA_CONTABIL,",
-       text({"       (SELECT DSUM(t.VALOR) FROM ", book_.accountsTable, " t JOIN CONTA_CONTABIL tc"
+       sqlText({"       (SELECT DSUM(t.VALOR) FROM ", book_.accountsTable, " t JOIN CONTA_CONTABIL tc"
              " ON tc.CODIGO_CONTA_CONTABIL = t.CODIGO_CONTA_CONTABIL WHERE t.", book_.periodKey,
              " = :linha AND tc.CODIGO_EMPRESA = :empresa) VALOR_TOTAL"}),
-       text({"FROM ", book_.accountsTable, " a"}),
+       sqlText({"FROM ", book_.accountsTable, " a"}),
        "JOIN CONTA_CONTABIL c ON c.CODIGO_CONTA_CONTABIL = a.CODIGO_CONTA_CONTABIL",
-       text({"WHERE a.", book_.periodKey, " = :linha AND c.CODIGO_EMPRESA = :empresa"}),
+       sqlText({"WHERE a.", book_.periodKey, " = :linha AND c.CODIGO_EMPRESA = :empresa"}),
        "ORDER BY c.CLASSIFICACAO"});
   for (const std::string& column : {std::string(book_.accountsKey), std::string(book_.periodKey),
                                    std::string("CODIGO_CONTA_CONTABIL"), std::string("CONTA_CONTABIL")})
@@ -197,7 +192,7 @@ void TF_DemonstracaoLucro_Detalhes::setUpAccounts() {
 void TF_DemonstracaoLucro_Detalhes::setUpEntries() {
   db::Dataset& entries = Q_M312.dataset;
   // One row per item of a linked entry on the account; the totals over all of them.
-  const std::string items = text(
+  const std::string items = sqlText(
       {"FROM ", book_.entriesTable, " x",
        " JOIN LANCAMENTO_CONTABIL l ON l.ID_LANCAMENTO_CONTABIL = x.NUMERO_LANCAMENTO",
        " JOIN ITEM_LANCAMENTO_CONTABIL i ON i.ID_LANCAMENTO_CONTABIL = l.ID_LANCAMENTO_CONTABIL",
@@ -205,11 +200,11 @@ void TF_DemonstracaoLucro_Detalhes::setUpEntries() {
        " WHERE x.", book_.accountsKey, " = :idConta"});
   const std::string signedValue = "CASE WHEN i.TIPO = 'C' THEN -i.VALOR ELSE i.VALOR END";
   entries.sql.assign(
-      {text({"SELECT x.", book_.entriesKey, ", x.", book_.accountsKey,
+      {sqlText({"SELECT x.", book_.entriesKey, ", x.", book_.accountsKey,
              ", x.NUMERO_LANCAMENTO, l.DOCUMENTO, l.COMPLEMENTO, i.VALOR, i.TIPO, ", signedValue, " VALOR_TIPO,"}),
-       text({"       (SELECT ABS(DSUM(", signedValue, ")) ", items, ") VALOR_TOTAL,"}),
-       text({"       (SELECT CASE WHEN DSUM(", signedValue, ") > 0 THEN 'D' ELSE 'C' END ", items, ") TIPO_TOTAL"}),
-       items, text({" ORDER BY x.NUMERO_LANCAMENTO, x.", book_.entriesKey})});
+       sqlText({"       (SELECT ABS(DSUM(", signedValue, ")) ", items, ") VALOR_TOTAL,"}),
+       sqlText({"       (SELECT CASE WHEN DSUM(", signedValue, ") > 0 THEN 'D' ELSE 'C' END ", items, ") TIPO_TOTAL"}),
+       items, sqlText({" ORDER BY x.NUMERO_LANCAMENTO, x.", book_.entriesKey})});
   for (const std::string& column : {std::string(book_.entriesKey), std::string(book_.accountsKey),
                                    std::string("NUMERO_LANCAMENTO")})
     entries.defineField(column, db::FieldType::Integer);
@@ -303,7 +298,7 @@ void TF_DemonstracaoLucro_Detalhes::Q_M305BeforePost() {
   if (entries.state() != db::DatasetState::Insert) return;
   entries.fieldByName(book_.periodKey).setValue(idLinha());
   entries.fieldByName(book_.partBEntriesKey)
-      .setValue(data::ProximoSequencial(connection(), text({"KORVA_FIS.", book_.partBEntriesSequence})));
+      .setValue(data::ProximoSequencial(connection(), sqlText({"KORVA_FIS.", book_.partBEntriesSequence})));
 }
 
 // ---- storing links ----
@@ -369,7 +364,7 @@ void TF_DemonstracaoLucro_Detalhes::btnExcluirClick() {
   if (Q_M305.dataset.isEmpty() || !confirmaExclusao()) return;
   const std::int64_t key = Q_M305.dataset.fieldByName(book_.partBEntriesKey).asInteger();
   alteraVinculos([&] {
-    db::Query remove(connection(), text({"DELETE FROM ", book_.partBEntriesTable, " WHERE ", book_.partBEntriesKey,
+    db::Query remove(connection(), sqlText({"DELETE FROM ", book_.partBEntriesTable, " WHERE ", book_.partBEntriesKey,
                                          " = :chave"}));
     remove.setParam("chave", key);
     remove.execute();
@@ -390,8 +385,8 @@ void TF_DemonstracaoLucro_Detalhes::B_AddClick() {
   alteraVinculos([&] {
     const AccountMovement movement = ValorMovimentadoPorContaContabilPeriodo(connection(), empresa, conta, inicio, fim);
     const std::int64_t idConta =
-        data::ProximoSequencial(connection(), text({"KORVA_FIS.", book_.accountsSequence}));
-    db::Query insert(connection(), text({"INSERT INTO ", book_.accountsTable, " (", book_.accountsKey, ", ",
+        data::ProximoSequencial(connection(), sqlText({"KORVA_FIS.", book_.accountsSequence}));
+    db::Query insert(connection(), sqlText({"INSERT INTO ", book_.accountsTable, " (", book_.accountsKey, ", ",
                                          book_.periodKey, ", CODIGO_CONTA_CONTABIL, VALOR, TIPO)"
                                          " VALUES (:chave, :linha, :conta, :valor, :tipo)"}));
     insert.setParam("chave", idConta);
@@ -413,7 +408,7 @@ void TF_DemonstracaoLucro_Detalhes::B_ExcluiClick() {
   const std::int64_t key = Q_M310.dataset.fieldByName(book_.accountsKey).asInteger();
   alteraVinculos([&] {
     db::Query remove(connection(),
-                     text({"DELETE FROM ", book_.accountsTable, " WHERE ", book_.accountsKey, " = :chave"}));
+                     sqlText({"DELETE FROM ", book_.accountsTable, " WHERE ", book_.accountsKey, " = :chave"}));
     remove.setParam("chave", key);
     remove.execute();
   });
@@ -429,7 +424,7 @@ void TF_DemonstracaoLucro_Detalhes::btnExcluiLancClick() {
   const std::int64_t conta = Q_M310.dataset.fieldByName("CODIGO_CONTA_CONTABIL").asInteger();
   alteraVinculos([&] {
     db::Query remove(connection(),
-                     text({"DELETE FROM ", book_.entriesTable, " WHERE ", book_.entriesKey, " = :chave"}));
+                     sqlText({"DELETE FROM ", book_.entriesTable, " WHERE ", book_.entriesKey, " = :chave"}));
     remove.setParam("chave", key);
     remove.execute();
     RecalculaConta(connection(), book_, conta, M_Linha.codigoEmpresa, idConta);

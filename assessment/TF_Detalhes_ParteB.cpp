@@ -1,11 +1,11 @@
 #include "assessment/TF_Detalhes_ParteB.h"
 
-#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "assessment/SqlText.h"
 #include "assessment/SearchBinding.h"
 #include "assessment/TF_DemonstracaoLucro_Detalhes.h"
 #include "framework/HabilitaEdicao.h"
@@ -19,12 +19,6 @@ namespace apuracao::assessment {
 namespace {
 
 constexpr const char* kMoney = ",0.00";
-
-std::string text(std::initializer_list<std::string_view> parts) {
-  std::string joined;
-  for (std::string_view part : parts) joined.append(part);
-  return joined;
-}
 
 bool editing(const db::Dataset& dataset) {
   return dataset.state() == db::DatasetState::Edit || dataset.state() == db::DatasetState::Insert;
@@ -61,18 +55,18 @@ TF_Detalhes_ParteB::TF_Detalhes_ParteB(ui::Component& owner, std::string name, d
       {"SELECT CASE WHEN s.X < 0 THEN -s.T ELSE s.T END DISPONIVEL,",
        "       CASE WHEN s.X < 0 THEN 'C' WHEN s.X > 0 THEN 'D' END TIPO, ABS(s.X) LANCAMENTO",
        "FROM (SELECT COALESCE(DSUM(v.X), 0) X, COALESCE(DSUM(v.T), 0) T FROM (",
-       text({"  SELECT ", signedValue, " X, ", signedValue, " T"}),
-       text({"    FROM ", book_.partBEntriesTable, " e"}),
-       text({"    JOIN ", book_.periodTable, " p ON p.", book_.periodKey, " = e.", book_.periodKey}),
-       text({"   WHERE e.", book_.partBEntriesAccount, " = :ID_C_PARTEB AND p.ID_APURACAO_CONTABIL = :apuracao"}),
+       sqlText({"  SELECT ", signedValue, " X, ", signedValue, " T"}),
+       sqlText({"    FROM ", book_.partBEntriesTable, " e"}),
+       sqlText({"    JOIN ", book_.periodTable, " p ON p.", book_.periodKey, " = e.", book_.periodKey}),
+       sqlText({"   WHERE e.", book_.partBEntriesAccount, " = :ID_C_PARTEB AND p.ID_APURACAO_CONTABIL = :apuracao"}),
        "     AND p.DATA_INICIAL = :inicio AND p.DATA_FINAL = :fim",
-       text({"     AND e.", book_.partBEntriesKey, " <> :", book_.partBEntriesKey}),
+       sqlText({"     AND e.", book_.partBEntriesKey, " <> :", book_.partBEntriesKey}),
        "  UNION ALL SELECT 0, :SALDO_INI FROM DUAL) v) s"});
   Q_AtualizaLancamentos.dataset.defineField("DISPONIVEL", db::FieldType::Decimal).displayFormat = kMoney;
   Q_AtualizaLancamentos.dataset.defineField("LANCAMENTO", db::FieldType::Decimal).displayFormat = kMoney;
   Q_AtualizaLancamentos.dataset.defineField("TIPO", db::FieldType::Text, 1);
 
-  Q_ContaParteB.dataset.sql.assign({text({"SELECT b.ID_LALUR_CONTAS_PARTEB id_lalur_contas_parteb, b.DESCRICAO ",
+  Q_ContaParteB.dataset.sql.assign({sqlText({"SELECT b.ID_LALUR_CONTAS_PARTEB id_lalur_contas_parteb, b.DESCRICAO ",
                                           contasLivres(true)})});
 
   edtCodigo.setDataSource(&linha_.DS_M305);
@@ -118,7 +112,7 @@ std::string TF_Detalhes_ParteB::contasLivres(bool oneCode) const {
   std::string sql = "FROM APURACAO_LALUR_CONTAS_PARTEB b"
                     " WHERE b.ID_APURACAO_CONTABIL = :apuracao AND b.TIPO_TRIBUTO = :tributo";
   if (oneCode) sql.append(" AND b.CODIGO_CONTA = :codigo");
-  sql.append(text({" AND NOT EXISTS (SELECT 1 FROM ", book_.partBEntriesTable, " o WHERE o.",
+  sql.append(sqlText({" AND NOT EXISTS (SELECT 1 FROM ", book_.partBEntriesTable, " o WHERE o.",
                    book_.partBEntriesAccount, " = b.ID_LALUR_CONTAS_PARTEB AND o.", book_.periodKey,
                    " = :linha AND o.", book_.partBEntriesKey, " <> :chave)"}));
   return sql;
@@ -207,7 +201,7 @@ void TF_Detalhes_ParteB::B_CodPadraoParteBClick() {
             d.setParam("chave", chave);
           },
           "Saldo Inicial", kMoney);
-      chosen = search->Open(text({"SELECT b.CODIGO_CONTA AS \"Código\", b.DESCRICAO AS \"Descrição\","
+      chosen = search->Open(sqlText({"SELECT b.CODIGO_CONTA AS \"Código\", b.DESCRICAO AS \"Descrição\","
                                   " b.SALDO_INICIAL AS \"Saldo Inicial\" ",
                                   contasLivres(false), " ORDER BY b.CODIGO_CONTA"}),
                             1, 2, 3, framework::pgWordSearch);

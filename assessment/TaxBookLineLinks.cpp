@@ -1,20 +1,15 @@
 #include "assessment/TaxBookLineLinks.h"
 
 #include <string>
-#include <string_view>
 
+
+#include "assessment/SqlText.h"
 #include "assessment/CompanyBranchSet.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
 namespace apuracao::assessment {
 namespace {
-
-std::string text(std::initializer_list<std::string_view> parts) {
-  std::string joined;
-  for (std::string_view part : parts) joined.append(part);
-  return joined;
-}
 
 db::Decimal decimalOf(const db::Value& value) { return value.isNull() ? db::Decimal() : value.asDecimal(); }
 
@@ -23,7 +18,7 @@ db::Decimal decimalOf(const db::Value& value) { return value.isNull() ? db::Deci
 db::Decimal AtualizaValorLinha(db::Connection& connection, const TaxBook& book, std::int64_t idLinha) {
   // Sums read exactly (DSUM) and combined here as decimals: the stored value is exact to the cent.
   db::Query sums(connection,
-                 text({"SELECT t.TIPO_LANCAMENTO,"
+                 sqlText({"SELECT t.TIPO_LANCAMENTO,"
                        " (SELECT DSUM(CASE WHEN a.TIPO = 'C' THEN -a.VALOR ELSE a.VALOR END"
                        "              * CASE WHEN cc.GRUPO_CONTAS = 4 THEN 1 ELSE -1 END)"
                        "    FROM ", book.accountsTable, " a"
@@ -44,7 +39,7 @@ db::Decimal AtualizaValorLinha(db::Connection& connection, const TaxBook& book, 
   const db::Decimal valor = sign * (decimalOf(sums.field(1)) + decimalOf(sums.field(3)));
   sums.close();
 
-  db::Query update(connection, text({"UPDATE ", book.periodTable, " SET VALOR = :valor WHERE ", book.periodKey,
+  db::Query update(connection, sqlText({"UPDATE ", book.periodTable, " SET VALOR = :valor WHERE ", book.periodKey,
                                      " = :linha"}));
   update.setParam("valor", valor);
   update.setParam("linha", idLinha);
@@ -58,7 +53,7 @@ std::int64_t InsereLancamentosConta(db::Connection& connection, const TaxBook& b
   // Driven by the account's items (index on account and entry); the entries already linked are
   // those stored before the statement runs.
   db::Query insert(connection,
-                   text({"INSERT INTO ", book.entriesTable, " (", book.entriesKey, ", ", book.accountsKey,
+                   sqlText({"INSERT INTO ", book.entriesTable, " (", book.entriesKey, ", ", book.accountsKey,
                          ", NUMERO_LANCAMENTO)"
                          " SELECT NEXTVAL('KORVA_FIS.", book.entriesSequence, "'), :idConta, l.ID_LANCAMENTO_CONTABIL"
                          "   FROM ITEM_LANCAMENTO_CONTABIL i"
@@ -80,7 +75,7 @@ std::int64_t InsereLancamentosConta(db::Connection& connection, const TaxBook& b
 AccountMovement RecalculaConta(db::Connection& connection, const TaxBook& book, std::int64_t conta,
                                std::int64_t codEmpresa, std::int64_t idConta) {
   db::Query sum(connection,
-                text({"SELECT DSUM(CASE WHEN i.TIPO = 'C' THEN -i.VALOR ELSE i.VALOR END)"
+                sqlText({"SELECT DSUM(CASE WHEN i.TIPO = 'C' THEN -i.VALOR ELSE i.VALOR END)"
                       "  FROM ", book.entriesTable, " x"
                       "  JOIN LANCAMENTO_CONTABIL l ON l.ID_LANCAMENTO_CONTABIL = x.NUMERO_LANCAMENTO"
                       "  JOIN ITEM_LANCAMENTO_CONTABIL i ON i.ID_LANCAMENTO_CONTABIL = l.ID_LANCAMENTO_CONTABIL"
@@ -94,7 +89,7 @@ AccountMovement RecalculaConta(db::Connection& connection, const TaxBook& book, 
   const db::Decimal net = decimalOf(sum.scalar());
   const AccountMovement movement{net.abs(), std::string(1, net.isNegative() ? 'C' : 'D')};
 
-  db::Query update(connection, text({"UPDATE ", book.accountsTable, " SET VALOR = :valor, TIPO = :tipo WHERE ",
+  db::Query update(connection, sqlText({"UPDATE ", book.accountsTable, " SET VALOR = :valor, TIPO = :tipo WHERE ",
                                      book.accountsKey, " = :idConta"}));
   update.setParam("valor", movement.valor);
   update.setParam("tipo", movement.sigla);
