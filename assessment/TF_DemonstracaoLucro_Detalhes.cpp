@@ -3,9 +3,8 @@
 #include <string>
 #include <utility>
 
-#include "assessment/SqlText.h"
 #include "assessment/AccountMovement.h"
-#include "assessment/RelacionamentoPatrimonial.h"
+#include "assessment/SqlText.h"
 #include "assessment/TF_Detalhes_ParteB.h"
 #include "assessment/TaxBookAccountSearch.h"
 #include "assessment/TaxBookLineLinks.h"

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <utility>
 
-#include "assessment/SqlText.h"
 #include "assessment/SearchBinding.h"
+#include "assessment/SqlText.h"
 #include "assessment/TF_DemonstracaoLucro_Detalhes.h"
 #include "framework/HabilitaEdicao.h"
 #include "framework/TF_PesquisaGlobal5.h"

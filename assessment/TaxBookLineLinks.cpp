@@ -2,11 +2,9 @@
 
 #include <string>
 
-
-#include "assessment/SqlText.h"
 #include "assessment/CompanyBranchSet.h"
+#include "assessment/SqlText.h"
 #include "platform/db/Query.h"
-#include "platform/db/Transaction.h"
 
 namespace apuracao::assessment {
 namespace {
