@@ -1,5 +1,8 @@
 #include "assessment/AccountMovement.h"
 
+#include <string>
+
+#include "assessment/CompanyBranchSet.h"
 #include "platform/db/Query.h"
 
 namespace apuracao::assessment {
@@ -7,17 +10,15 @@ namespace apuracao::assessment {
 AccountMovement ValorMovimentadoPorContaContabilPeriodo(db::Connection& connection, std::int64_t codEmpresa,
                                                         std::int64_t conta, const db::Date& dataInicial,
                                                         const db::Date& dataFinal) {
+  // Driven by the items of the account (index on account and entry), each entry found by its key.
   db::Query query(connection,
-                  "SELECT DSUM(CASE WHEN i.TIPO = 'C' THEN -i.VALOR ELSE i.VALOR END)"
-                  "  FROM LANCAMENTO_CONTABIL l"
-                  "  JOIN ITEM_LANCAMENTO_CONTABIL i ON i.ID_LANCAMENTO_CONTABIL = l.ID_LANCAMENTO_CONTABIL"
-                  "  JOIN CONTA_CONTABIL c ON c.CODIGO_CONTA_CONTABIL = i.CODIGO_CONTA_CONTABIL"
-                  " WHERE l.DATA BETWEEN :inicio AND :fim AND l.ORIGEM <> 9"
-                  "   AND c.CODIGO_CONTA_CONTABIL = :conta AND c.CODIGO_EMPRESA = :empresa AND c.ATIVA = 1"
-                  "   AND (COALESCE(i.ID_FILIAL, 0) = 0 OR i.ID_FILIAL IN ("
-                  "        SELECT f.ID_FILIAL FROM FILIAL f WHERE f.PADRAO = 1 AND f.ATIVO = 1"
-                  "           AND ((f.CODIGO_EMPRESA = :empresa AND f.COLIGADA = 0)"
-                  "             OR (f.CODIGO_EMPRESA_FILIAL = :empresa AND f.COLIGADA = 1))))");
+                  std::string("SELECT DSUM(CASE WHEN i.TIPO = 'C' THEN -i.VALOR ELSE i.VALOR END)"
+                              "  FROM ITEM_LANCAMENTO_CONTABIL i"
+                              "  JOIN LANCAMENTO_CONTABIL l ON l.ID_LANCAMENTO_CONTABIL = i.ID_LANCAMENTO_CONTABIL"
+                              "  JOIN CONTA_CONTABIL c ON c.CODIGO_CONTA_CONTABIL = i.CODIGO_CONTA_CONTABIL"
+                              " WHERE i.CODIGO_CONTA_CONTABIL = :conta AND l.DATA BETWEEN :inicio AND :fim"
+                              "   AND l.ORIGEM <> 9 AND c.CODIGO_EMPRESA = :empresa AND c.ATIVA = 1 AND ")
+                      .append(kItemNaEmpresa));
   query.setParam("inicio", dataInicial);
   query.setParam("fim", dataFinal);
   query.setParam("conta", conta);
