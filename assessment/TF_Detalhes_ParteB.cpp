@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "assessment/SearchBinding.h"
+#include "assessment/SearchColumnFormat.h"
 #include "assessment/SqlText.h"
 #include "assessment/TF_DemonstracaoLucro_Detalhes.h"
 #include "framework/HabilitaEdicao.h"
@@ -192,19 +192,12 @@ void TF_Detalhes_ParteB::B_CodPadraoParteBClick() {
     const std::string tributo(book_.tributo);
     db::Value chosen;
     {
-      const SearchBinding binding(
-          search->Query,
-          [&](db::Dataset& d) {
-            d.setParam("apuracao", apuracao);
-            d.setParam("tributo", tributo);
-            d.setParam("linha", linha);
-            d.setParam("chave", chave);
-          },
-          "Saldo Inicial", kMoney);
+      const SearchColumnFormat money(search->Query, "Saldo Inicial", kMoney);
       chosen = search->Open(sqlText({"SELECT b.CODIGO_CONTA AS \"Código\", b.DESCRICAO AS \"Descrição\","
                                   " b.SALDO_INICIAL AS \"Saldo Inicial\" ",
                                   contasLivres(false), " ORDER BY b.CODIGO_CONTA"}),
-                            1, 2, 3, framework::pgWordSearch);
+                            {{"apuracao", apuracao}, {"tributo", tributo}, {"linha", linha}, {"chave", chave}}, 1, 2,
+                            3, framework::pgWordSearch);
     }
     if (chosen.isNull()) return;
     entrada().fieldByName("CODIGO_CONTA").setValue(chosen.asText());

@@ -8,7 +8,7 @@
 
 #include "assessment/CompanyBranchSet.h"
 #include "assessment/RelacionamentoPatrimonial.h"
-#include "assessment/SearchBinding.h"
+#include "assessment/SearchColumnFormat.h"
 #include "data/CompanyQueries.h"
 #include "data/ValueList.h"
 #include "framework/TF_PesquisaGlobal5.h"
@@ -153,29 +153,23 @@ std::int64_t PesquisaContaLinha(db::Connection& connection, framework::TF_Pesqui
   if (request.book.kind == TaxBookKind::Lalur) {
     const std::string sql =
         RegraRelacionamentoPatrimonial(contaSearchLalur(), request.codigoLancamento, kInicioRegra, kFimRegra);
-    const SearchBinding binding(
-        search.Query,
-        [&request](db::Dataset& d) {
-          d.setParam("DATA_INICIAL", request.dataInicial);
-          d.setParam("DATA_FINAL", request.dataFinal);
-          d.setParam("CODIGO_EMPRESA", request.codigoEmpresa);
-        },
-        "Saldo", kSaldoFormat);
-    chosen = search.Open(sql, 1, 3, 1, framework::pgWordSearch);
+    const SearchColumnFormat money(search.Query, "Saldo", kSaldoFormat);
+    chosen = search.Open(sql,
+                         {{"DATA_INICIAL", request.dataInicial},
+                          {"DATA_FINAL", request.dataFinal},
+                          {"CODIGO_EMPRESA", request.codigoEmpresa}},
+                         1, 3, 1, framework::pgWordSearch);
   } else {
     const bool matriz = preparaFiliais(connection, request.codigoEmpresa);
     const std::string sql =
         RegraRelacionamentoPatrimonial(contaSearchLacs(), request.codigoLancamento, kInicioRegra, kFimRegra);
-    const SearchBinding binding(
-        search.Query,
-        [&request, matriz](db::Dataset& d) {
-          d.setParam("data_inicial", request.dataInicial);
-          d.setParam("data_final", request.dataFinal);
-          d.setParam("VISUALIZA_MATRIZ", matriz ? 1 : 0);
-          d.setParam("P_CODIGO_EMPRESA", request.codigoEmpresa);
-        },
-        "Saldo", kSaldoFormat);
-    chosen = search.Open(sql, 1, 3, 1, framework::pgWordSearch);
+    const SearchColumnFormat money(search.Query, "Saldo", kSaldoFormat);
+    chosen = search.Open(sql,
+                         {{"data_inicial", request.dataInicial},
+                          {"data_final", request.dataFinal},
+                          {"VISUALIZA_MATRIZ", matriz ? 1 : 0},
+                          {"P_CODIGO_EMPRESA", request.codigoEmpresa}},
+                         1, 3, 1, framework::pgWordSearch);
   }
   if (chosen.isNull()) return 0;
   if (chosen.type() == db::ValueType::Text) {
