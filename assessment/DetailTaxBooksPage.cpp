@@ -5,6 +5,7 @@
 
 #include "assessment/TF_ApuracaoContabil.h"
 #include "assessment/TF_ApuracaoContabilDetalhe.h"
+#include "assessment/TaxBookTotals.h"
 #include "data/SessionQueries.h"
 #include "data/TableStatements.h"
 #include "platform/db/Dataset.h"
@@ -72,6 +73,7 @@ void TF_ApuracaoContabilDetalhe::showTaxBooksPage() {
   reopenAccounts(lalurBook.tributo);
   lalur.AbreTrimestres();
   lacs.AbreTrimestres();
+  l210.MontaAbasL210();
   lockTaxBooks();
 }
 
@@ -82,6 +84,7 @@ void TF_ApuracaoContabilDetalhe::lockTaxBooks() {
     page->enableLineActions();
     page->enableAccountActions(hasAccounts);
   }
+  l210.enableValue();
 }
 
 TF_ApuracaoContabilDetalhe::PeriodDates TF_ApuracaoContabilDetalhe::periodDates() {
@@ -134,6 +137,7 @@ void TF_ApuracaoContabilDetalhe::PgC_LALUR_LACS_L210Change() {
   ui::TabSheet* active = PgC_LALUR_LACS_L210.activePage();
   if (active == &TBS_Lalur) lalur.enter();
   else if (active == &TBS_Lacs) lacs.enter();
+  else if (active == &TbS_L210) l210.enter();
   lockTaxBooks();
 }
 
@@ -190,14 +194,27 @@ void TF_ApuracaoContabilDetalhe::Q_M010BeforePost() {
   }
 }
 
-void TF_ApuracaoContabilDetalhe::AtualizaTotalizadoresLaLur(std::int64_t, const db::Value&, const db::Value&,
-                                                            std::int64_t) {
-  // The LALUR totalizers are computed by their own unit.
+namespace {
+
+// A period without dates (an empty quarter list) has no line to compute.
+void totals(db::Connection& connection, const TaxBook& book, std::int64_t codigoEmpresa, const db::Value& dataInicial,
+            const db::Value& dataFinal, std::int64_t idApuracaoContabil) {
+  if (dataInicial.isNull() || dataFinal.isNull()) return;
+  AtualizaTotalizadores(connection, book, {codigoEmpresa, dataInicial.asDate(), dataFinal.asDate(), idApuracaoContabil});
 }
 
-void TF_ApuracaoContabilDetalhe::AtualizaTotalizadoresLacs(std::int64_t, const db::Value&, const db::Value&,
-                                                           std::int64_t) {
-  // The LACS totalizers are computed by their own unit.
+}  // namespace
+
+void TF_ApuracaoContabilDetalhe::AtualizaTotalizadoresLaLur(std::int64_t codigoEmpresa, const db::Value& dataInicial,
+                                                            const db::Value& dataFinal,
+                                                            std::int64_t idApuracaoContabil) {
+  totals(connection(), lalurBook, codigoEmpresa, dataInicial, dataFinal, idApuracaoContabil);
+}
+
+void TF_ApuracaoContabilDetalhe::AtualizaTotalizadoresLacs(std::int64_t codigoEmpresa, const db::Value& dataInicial,
+                                                           const db::Value& dataFinal,
+                                                           std::int64_t idApuracaoContabil) {
+  totals(connection(), lacsBook, codigoEmpresa, dataInicial, dataFinal, idApuracaoContabil);
 }
 
 }  // namespace apuracao::assessment

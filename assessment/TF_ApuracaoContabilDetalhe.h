@@ -25,6 +25,7 @@
 #include "assessment/TF_ApuracaoContabilEmpresaConsolidada.h"
 #include "assessment/TF_ApuracaoContabilPlanoContasConsolidado.h"
 #include "assessment/TF_ApuracaoContabilY600.h"
+#include "assessment/L210Page.h"
 #include "assessment/TF_Lalur_IdentificacaoConta_Detalhes.h"
 #include "assessment/TaxBook.h"
 #include "assessment/TaxBookPage.h"
@@ -676,6 +677,7 @@ class TF_ApuracaoContabilDetalhe : public framework::TF_DetailGrid5 {
                                                    TF_DetailGrid5::connection(), DS_M010)};
   TaxBookPage lalur{*this, TBS_Lalur, kLalurPageNames, lalurBook};
   TaxBookPage lacs{*this, TBS_Lacs, kLacsPageNames, lacsBook};
+  L210Page l210{*this, TbS_L210};
 
   struct PeriodDates {
     db::Value start;
@@ -765,6 +767,7 @@ class TF_ApuracaoContabilDetalhe : public framework::TF_DetailGrid5 {
   // The closing lock of the books' buttons.
   void lockTaxBooks();
   friend class TaxBookPage;
+  friend class L210Page;
 
   // ---- the closing page ----
   [[nodiscard]] std::int64_t assessmentId() const;

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "assessment/CopiedPeriodRefresh.h"
 #include "assessment/TF_ApuracaoContabil.h"
 #include "assessment/TF_ApuracaoContabilDetalhe.h"
 #include "data/TableStatements.h"
@@ -37,6 +38,7 @@ const TaxBookPageNames kLalurPageNames{
     .lineQuery = "Q_AtualizaM300",
     .lineSource = "DS_AtualizaM300",
     .lineWindow = "F_Lalur_DemonstracaoLucro_Detalhes",
+    .copyWindow = "F_Copiar_Parametrizacao_M300",
     .m010Panel = "pnlM010Botoes",
     .m010Grid = "CXG_M010",
     .m010Add = "B_AddM010",
@@ -70,6 +72,7 @@ const TaxBookPageNames kLacsPageNames{
     .lineQuery = "Q_AtualizaM350",
     .lineSource = "DS_AtualizaM350",
     .lineWindow = "F_Lacs_DemonstracaoLucro_Detalhes",
+    .copyWindow = "F_Copiar_Parametrizacao_M350",
     .m010Panel = "pnlM010Botoes_Lacs",
     .m010Grid = "CX_M010_Lacs",
     .m010Add = "B_AddM010_Lacs",
@@ -156,6 +159,8 @@ TaxBookPage::TaxBookPage(TF_ApuracaoContabilDetalhe& form, ui::TabSheet& tab, co
       lineQuery(form.create<ui::DatasetComponent>(names.lineQuery, form.connection())),
       lineSource(form.create<ui::DataSource>(names.lineSource, &lineQuery.dataset)),
       lineWindow(form.create<TF_DemonstracaoLucro_Detalhes>(names.lineWindow, form.connection(), book, lineSource)),
+      copyWindow(form.create<TF_Copiar_Parametrizacao>(names.copyWindow, form.connection(),
+                                                       book.kind == TaxBookKind::Lalur ? kCopiaM300 : kCopiaM350)),
       form_(form),
       names_(names),
       book_(book) {
@@ -235,9 +240,8 @@ void TaxBookPage::setUpQuarter(Quarter& quarter, std::size_t index) {
     if (!form_.apFechada && quarters[index].modify.enabled()) AlteraLinha(index);
   };
   quarter.modify.onClick = [this, index](ui::Component&) { AlteraLinha(index); };
-  // The copy of a period's parametrization comes with its own window.
   quarter.copy.setHint(names_.copyHints[index]);
-  quarter.copy.setVisible(false);
+  quarter.copy.onClick = [this](ui::Component&) { copyClick(); };
 }
 
 bool TaxBookPage::modifiable(std::size_t index) const {
@@ -362,6 +366,22 @@ void TaxBookPage::totalsButtonClick() {
   }
   waitLabel.setVisible(false);
   form_.application().processMessages();
+}
+
+void TaxBookPage::copyClick() {
+  const int active = quarterPages.activePageIndex();
+  copyWindow.origem = {form_.assessmentId(), form_.MainTable->fieldByName("DATA_INICIAL").asDate(),
+                       form_.MainTable->fieldByName("DATA_FINAL").asDate(), form_.annualAssessment(),
+                       active < 0 ? 0 : active};
+  copyWindow.atualizaDestino = [this](db::Connection& connection, const CopyDestination& destino) {
+    AtualizaPeriodoCopiado(connection, book_, destino);
+  };
+  copyWindow.editaApuracao = [this] {
+    if (!form_.apFechada && form_.editing()) form_.saveAndEditAgain();
+  };
+  copyWindow.showModal();
+  AbreTrimestres();
+  totalsButtonClick();
 }
 
 }  // namespace apuracao::assessment

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "assessment/TF_Copiar_Parametrizacao.h"
 #include "assessment/TF_DemonstracaoLucro_Detalhes.h"
 #include "assessment/TaxBook.h"
 #include "platform/db/Value.h"
@@ -49,6 +50,7 @@ struct TaxBookPageNames {
   const char* lineQuery;   // Q_AtualizaM300
   const char* lineSource;  // DS_AtualizaM300
   const char* lineWindow;  // F_Lalur_DemonstracaoLucro_Detalhes
+  const char* copyWindow;  // F_Copiar_Parametrizacao_M300
   const char* m010Panel;
   const char* m010Grid;
   const char* m010Add;
@@ -103,6 +105,8 @@ class TaxBookPage {
   ui::DatasetComponent& lineQuery;
   ui::DataSource& lineSource;
   TF_DemonstracaoLucro_Detalhes& lineWindow;
+  // Copies the period shown to another period (B_Copy1TClick / B_Copy1T_LacsClick, shared by the four quarters).
+  TF_Copiar_Parametrizacao& copyWindow;
 
   // AbreTrimestresLalur / AbreTrimestresLacs.
   void AbreTrimestres();
@@ -113,6 +117,7 @@ class TaxBookPage {
   // AtualizaTotaisM300 / AtualizaTotaisM350: 0 the whole assessment, 1 the quarter shown, else nothing.
   void AtualizaTotais(int mode);
   void totalsButtonClick();
+  void copyClick();
   // Modify buttons and totals after the lock or a move; account buttons after the account list changed.
   void enableLineActions();
   void enableAccountActions(bool hasAccounts);
