@@ -22,6 +22,7 @@
 #include "assessment/TaxBookLineLinks.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "benchmarks/DemoDatabaseArgument.h"
 #include "platform/erp/ErpDatabase.h"
 
 namespace {
@@ -70,13 +71,8 @@ Line busiestLine(db::Connection& connection) {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  std::string database;
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::string_view(argv[i]) == "--db") database = argv[i + 1];
-  if (database.empty()) {
-    std::cerr << "usage: bench_tax_book_line --db DATABASE [benchmark flags]\n";
-    return 2;
-  }
+  const std::string database = demoDatabaseArgument(argc, argv, "bench_tax_book_line");
+  if (database.empty()) return 2;
   db::Connection connection = apuracao::erp::openDatabase(database);
   const Line line = busiestLine(connection);
   const std::int64_t entries = db::Query(connection, "SELECT COUNT(*) FROM LANCAMENTO_CONTABIL").scalar().asInt();
