@@ -86,7 +86,7 @@ L210Page::L210Page(TF_ApuracaoContabilDetalhe& form, ui::TabSheet& tab)
       d.edit();  // back on the user's value
       throw;
     }
-    RecalculaColunaL210(TbC_L210.tabIndex());
+    reopenOnCurrentRow();
   };
   DS_Movimentos_L210.onDataChange = [this](ui::Component&, const db::Field*) { enableValue(); };
 
@@ -155,13 +155,17 @@ void L210Page::AbreMovimentosL210(int tab) {
 }
 
 void L210Page::RecalculaColunaL210(int tab) {
-  db::Dataset& lines = Q_Movimentos_L210.dataset;
-  const db::Value current = lines.isActive() && !lines.isEmpty() ? lines.fieldByName("ID_APURACAO_L210").value()
-                                                                : db::Value();
   const auto [start, end] = periodOf(tab);
   if (!start.isNull())
     assessment::RecalculaColunaL210(form_.connection(), form_.assessmentId(), start.asDate(), end.asDate());
-  AbreMovimentosL210(tab);
+  reopenOnCurrentRow();
+}
+
+void L210Page::reopenOnCurrentRow() {
+  db::Dataset& lines = Q_Movimentos_L210.dataset;
+  const db::Value current = lines.isActive() && !lines.isEmpty() ? lines.fieldByName("ID_APURACAO_L210").value()
+                                                                : db::Value();
+  AbreMovimentosL210(TbC_L210.tabIndex());
   if (!current.isNull()) lines.locate("ID_APURACAO_L210", current);
 }
 

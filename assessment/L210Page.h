@@ -47,6 +47,8 @@ class L210Page {
 
  private:
   [[nodiscard]] std::pair<db::Value, db::Value> periodOf(int tab);
+  // The tab's list again, on the row it was on.
+  void reopenOnCurrentRow();
 
   TF_ApuracaoContabilDetalhe& form_;
 };

@@ -1,10 +1,10 @@
 #include "assessment/TaxBookPage.h"
 
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
 #include "assessment/CopiedPeriodRefresh.h"
+#include "assessment/SqlText.h"
 #include "assessment/TF_ApuracaoContabil.h"
 #include "assessment/TF_ApuracaoContabilDetalhe.h"
 #include "data/TableStatements.h"
@@ -87,16 +87,10 @@ namespace {
 constexpr const char* kQuarterCaptions[] = {"1º Trimestre", "2º Trimestre", "3º Trimestre", "4º Trimestre"};
 constexpr const char* kAmountFormat = ",0.00";
 
-std::string join(std::initializer_list<std::string_view> parts) {
-  std::string text;
-  for (const std::string_view part : parts) text.append(part);
-  return text;
-}
-
 // "DD/MM" of a stored date, written alike for both engines (dates read as ISO text).
 std::string dayAndMonth(std::string_view column, std::string_view alias) {
-  const std::string iso = join({"CAST(", column, " AS VARCHAR(10))"});
-  return join({"SUBSTR(", iso, ", 9, 2) || '/' || SUBSTR(", iso, ", 6, 2) ", alias});
+  const std::string iso = sqlText({"CAST(", column, " AS VARCHAR(10))"});
+  return sqlText({"SUBSTR(", iso, ", 9, 2) || '/' || SUBSTR(", iso, ", 6, 2) ", alias});
 }
 
 // The period's lines of the book in the order of their numeric code ("166.03" between 166 and 167).
@@ -106,22 +100,22 @@ db::SqlLines listStatement(const TaxBook& book) {
       book.kind == TaxBookKind::Lacs ? std::string("COALESCE(T.TIPO_LANCAMENTO, 'E')") : std::string("T.TIPO_LANCAMENTO");
   db::SqlLines sql;
   sql.assign({
-      join({"SELECT T.", book.catalogueKey, ", T.CODIGO_LANCAMENTO,"}),
+      sqlText({"SELECT T.", book.catalogueKey, ", T.CODIGO_LANCAMENTO,"}),
       "       SUBSTR(T.DESCRICAO_LANCAMENTO, 1, 200) DESCRICAO_LANCAMENTO, T.TIPO,",
-      join({"       ", nature, " TIPO_LANCAMENTO,"}),
+      sqlText({"       ", nature, " TIPO_LANCAMENTO,"}),
       "       CASE T.TIPO WHEN 'R' THEN 'Rótulo' WHEN 'E' THEN 'Editável' WHEN 'CA' THEN 'Cálculo Alterável'",
       "                   WHEN 'CNA' THEN 'Cálculo não Alterável' END DESC_TIPO,",
-      join({"       CASE ", nature, " WHEN 'A' THEN 'Adição' WHEN 'E' THEN 'Exclusão'"}),
+      sqlText({"       CASE ", nature, " WHEN 'A' THEN 'Adição' WHEN 'E' THEN 'Exclusão'"}),
       "            WHEN 'P' THEN 'Compensação de Prejuizo' WHEN 'L' THEN 'Lucro'",
       "            WHEN 'R' THEN 'Rótulo/Linhas de Título' END DESC_TIPO_LANCAMENTO,",
       "       A.VALOR, A.DATA_INICIAL, A.DATA_FINAL,",
-      join({"       ", dayAndMonth("A.DATA_INICIAL", "DT_I"), ", ", dayAndMonth("A.DATA_FINAL", "DT_F"), ","}),
-      join({"       A.", book.periodKey}),
-      join({"  FROM ", book.catalogueTable, " T JOIN ", book.periodTable, " A ON A.", book.catalogueKey, " = T.",
+      sqlText({"       ", dayAndMonth("A.DATA_INICIAL", "DT_I"), ", ", dayAndMonth("A.DATA_FINAL", "DT_F"), ","}),
+      sqlText({"       A.", book.periodKey}),
+      sqlText({"  FROM ", book.catalogueTable, " T JOIN ", book.periodTable, " A ON A.", book.catalogueKey, " = T.",
             book.catalogueKey}),
       " WHERE A.ID_APURACAO_CONTABIL = :ID_APURACAO_CONTABIL",
       "   AND A.DATA_INICIAL = :DATA_INICIAL AND A.DATA_FINAL = :DATA_FINAL",
-      join({" ORDER BY SAFE_TO_NUMBER(REPLACE(T.CODIGO_LANCAMENTO, '.', ',')), A.", book.periodKey}),
+      sqlText({" ORDER BY SAFE_TO_NUMBER(REPLACE(T.CODIGO_LANCAMENTO, '.', ',')), A.", book.periodKey}),
   });
   return sql;
 }
@@ -129,12 +123,12 @@ db::SqlLines listStatement(const TaxBook& book) {
 db::SqlLines lineStatement(const TaxBook& book) {
   db::SqlLines sql;
   sql.assign({
-      join({"SELECT A.", book.periodKey, ", A.ID_APURACAO_CONTABIL, A.DATA_INICIAL, A.DATA_FINAL, A.",
+      sqlText({"SELECT A.", book.periodKey, ", A.ID_APURACAO_CONTABIL, A.DATA_INICIAL, A.DATA_FINAL, A.",
             book.catalogueKey, ","}),
       "       A.VALOR, A.HISTORICO, T.CODIGO_LANCAMENTO, SUBSTR(T.DESCRICAO_LANCAMENTO, 1, 200) DESCRICAO_LANCAMENTO",
-      join({"  FROM ", book.periodTable, " A JOIN ", book.catalogueTable, " T ON T.", book.catalogueKey, " = A.",
+      sqlText({"  FROM ", book.periodTable, " A JOIN ", book.catalogueTable, " T ON T.", book.catalogueKey, " = A.",
             book.catalogueKey}),
-      join({" WHERE A.ID_APURACAO_CONTABIL = :ID_APURACAO_CONTABIL AND A.", book.periodKey, " = :", book.periodKey}),
+      sqlText({" WHERE A.ID_APURACAO_CONTABIL = :ID_APURACAO_CONTABIL AND A.", book.periodKey, " = :", book.periodKey}),
   });
   return sql;
 }

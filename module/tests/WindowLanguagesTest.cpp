@@ -101,6 +101,8 @@ TEST_F(WindowLanguages, NoTextIsLeftInPortugueseInEnglish) {
       "RTF Files|*.rtf",
       // "IRPJ e CSLL" page
       "LALUR", "LACS",
+      // line window
+      "Total",
   };
   for (const ui::Component* window : std::initializer_list<const ui::Component*>{
            &list, list.detail(), module.F_PesquisaGlobal5()}) {
