@@ -49,11 +49,13 @@ std::int64_t InsereLancamentosConta(db::Connection& connection, const TaxBook& b
                                     std::int64_t conta, const db::Date& dataInicial, const db::Date& dataFinal,
                                     std::int64_t idConta) {
   // Driven by the account's items (index on account and entry); the entries already linked are
-  // those stored before the statement runs.
+  // those stored before the statement runs. An entry is linked once, however many of its items
+  // fall on the account: a link per item would count the entry's items again for each link.
   db::Query insert(connection,
                    sqlText({"INSERT INTO ", book.entriesTable, " (", book.entriesKey, ", ", book.accountsKey,
                          ", NUMERO_LANCAMENTO)"
-                         " SELECT NEXTVAL('KORVA_FIS.", book.entriesSequence, "'), :idConta, l.ID_LANCAMENTO_CONTABIL"
+                         " SELECT NEXTVAL('KORVA_FIS.", book.entriesSequence, "'), :idConta, e.ID FROM ("
+                         " SELECT DISTINCT l.ID_LANCAMENTO_CONTABIL AS ID"
                          "   FROM ITEM_LANCAMENTO_CONTABIL i"
                          "   JOIN LANCAMENTO_CONTABIL l ON l.ID_LANCAMENTO_CONTABIL = i.ID_LANCAMENTO_CONTABIL"
                          "   JOIN CONTA_CONTABIL c ON c.CODIGO_CONTA_CONTABIL = i.CODIGO_CONTA_CONTABIL"
@@ -61,7 +63,7 @@ std::int64_t InsereLancamentosConta(db::Connection& connection, const TaxBook& b
                          "    AND l.ORIGEM <> 9 AND c.CODIGO_EMPRESA = :empresa AND c.ATIVA = 1 AND ",
                          kItemNaEmpresa,
                          "    AND NOT EXISTS (SELECT 1 FROM ", book.entriesTable, " x WHERE x.", book.accountsKey,
-                         " = :idConta AND x.NUMERO_LANCAMENTO = l.ID_LANCAMENTO_CONTABIL)"}));
+                         " = :idConta AND x.NUMERO_LANCAMENTO = l.ID_LANCAMENTO_CONTABIL)) e ORDER BY e.ID"}));
   insert.setParam("idConta", idConta);
   insert.setParam("conta", conta);
   insert.setParam("inicio", dataInicial);
@@ -74,11 +76,11 @@ AccountMovement RecalculaConta(db::Connection& connection, const TaxBook& book, 
                                std::int64_t codEmpresa, std::int64_t idConta) {
   db::Query sum(connection,
                 sqlText({"SELECT DSUM(CASE WHEN i.TIPO = 'C' THEN -i.VALOR ELSE i.VALOR END)"
-                      "  FROM ", book.entriesTable, " x"
-                      "  JOIN LANCAMENTO_CONTABIL l ON l.ID_LANCAMENTO_CONTABIL = x.NUMERO_LANCAMENTO"
+                      "  FROM LANCAMENTO_CONTABIL l"
                       "  JOIN ITEM_LANCAMENTO_CONTABIL i ON i.ID_LANCAMENTO_CONTABIL = l.ID_LANCAMENTO_CONTABIL"
                       "  JOIN CONTA_CONTABIL c ON c.CODIGO_CONTA_CONTABIL = i.CODIGO_CONTA_CONTABIL"
-                      " WHERE x.", book.accountsKey, " = :idConta AND i.CODIGO_CONTA_CONTABIL = :conta"
+                      " WHERE l.ID_LANCAMENTO_CONTABIL IN (SELECT x.NUMERO_LANCAMENTO FROM ", book.entriesTable,
+                      " x WHERE x.", book.accountsKey, " = :idConta) AND i.CODIGO_CONTA_CONTABIL = :conta"
                       "   AND l.ORIGEM <> 9 AND c.CODIGO_EMPRESA = :empresa AND c.ATIVA = 1 AND ",
                       kItemNaEmpresa}));
   sum.setParam("idConta", idConta);

@@ -207,7 +207,7 @@ TEST_P(TaxBookLineWindow, DerivedValueToTheCent) {
 TEST_P(TaxBookLineWindow, AddingAndRemovingAccountsAndLinks) {
   onLine(kAdicao, [&](TF_DemonstracaoLucro_Detalhes& w) {
     addAccount(w, kResultado);
-    // One link per item of the period: the closing and the April entries are left out.
+    // One link per entry of the period: the closing and the April entries are left out.
     EXPECT_EQ(links(), 2);
     EXPECT_EQ(w.Q_M312.dataset.recordCount(), 2u);
     EXPECT_EQ(w.Q_M312.dataset.fieldByName("VALOR_TOTAL").asDecimal(), dec("100.07"));
@@ -239,6 +239,28 @@ TEST_P(TaxBookLineWindow, AddingAndRemovingAccountsAndLinks) {
     addAccount(w, kResultado);
     EXPECT_EQ(links(), 2);
     EXPECT_EQ(valorLinha(kAdicao), dec("100.07"));
+  });
+  EXPECT_TRUE(failures.empty()) << failures.front();
+}
+
+TEST_P(TaxBookLineWindow, AnEntryWithTwoItemsOnTheAccountIsLinkedAndCountedOnce) {
+  connection.execute(
+      "INSERT INTO LANCAMENTO_CONTABIL (ID_LANCAMENTO_CONTABIL, CODIGO_EMPRESA, DATA, ORIGEM, DOCUMENTO, COMPLEMENTO,"
+      " VALOR) VALUES (990005, 1, '2025-03-10', 1, 'D5', 'Dois itens', 15)");
+  connection.execute(
+      "INSERT INTO ITEM_LANCAMENTO_CONTABIL (ID_ITEM_LANCAMENTO, ID_LANCAMENTO_CONTABIL, CODIGO_CONTA_CONTABIL,"
+      " ID_FILIAL, TIPO, VALOR) VALUES (9900051, 990005, 99002, NULL, 'D', 10), (9900052, 990005, 99002, NULL, 'D', 5),"
+      " (9900053, 990005, 99005, NULL, 'C', 15)");
+  onLine(kAdicao, [&](TF_DemonstracaoLucro_Detalhes& w) {
+    addAccount(w, kResultado);
+    EXPECT_EQ(links(), 3);
+    EXPECT_EQ(w.Q_M310.dataset.fieldByName("VALOR").asDecimal(), dec("115.07"));
+    EXPECT_EQ(valorLinha(kAdicao), dec("115.07"));
+    // Removing another link recomputes from the rest: the two-item entry still counts once.
+    ASSERT_TRUE(w.Q_M312.dataset.locate("NUMERO_LANCAMENTO", db::Value(990001)));
+    host.answer(TF_DemonstracaoLucro_Detalhes::kExcluir, ui::ModalResult::Yes);
+    ASSERT_TRUE(ui::user::click(w.btnExcluiLanc));
+    EXPECT_EQ(valorLinha(kAdicao), dec("55.02"));
   });
   EXPECT_TRUE(failures.empty()) << failures.front();
 }
