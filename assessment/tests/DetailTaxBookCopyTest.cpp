@@ -1,0 +1,162 @@
+// A LALUR quarter copied through the page's copy button onto another quarter
+// of the same assessment (the tiny company's 2025, made quarterly): the copied
+// accounting account links the destination quarter's own entries, the account
+// and its line take their movement, the destination's totals follow, and the
+// page reopens its lists and asks for the totals of the quarter shown.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "assessment/tests/TinyCompanyWindows.h"
+#include "platform/db/Decimal.h"
+#include "platform/db/Query.h"
+
+namespace apuracao::assessment::testing {
+namespace {
+
+constexpr std::int64_t kResultado = 99002;  // a result account (group 4)
+
+class DetailTaxBookCopy : public TinyCompanyWindows {
+ protected:
+  DetailTaxBookCopy() {
+    connection.execute("UPDATE APURACAO_CONTABIL SET ECF_FORMA_APURACAO = 'T' WHERE ID_APURACAO_CONTABIL = 2");
+    connection.call("PKG_APURACAO_CONTABIL.InserePeriodosLalur", {2, 1, db::Date(2025, 1, 1)});
+    connection.execute(
+        "INSERT INTO CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, CLASSIFICACAO, DESCRICAO,"
+        " SEQUENCIAL_PAI, GRUPO_CONTAS, ATIVA) VALUES"
+        " (99001, 1, 99001, '9.1', 'Resultado de teste', NULL, 4, 1),"
+        " (99002, 1, 99002, '9.1.1', 'Despesa de teste', 99001, 4, 1),"
+        " (99004, 1, 99004, '1.9', 'Ativo de teste', NULL, 1, 1),"
+        " (99005, 1, 99005, '1.9.1', 'Caixa de teste', 99004, 1, 1)");
+    // First quarter: 60.05 + 40.02 debit. Second: 70.10 debit, 12.35 credit, a closing entry that does
+    // not count; July is outside.
+    connection.execute(
+        "INSERT INTO LANCAMENTO_CONTABIL (ID_LANCAMENTO_CONTABIL, CODIGO_EMPRESA, DATA, ORIGEM, DOCUMENTO,"
+        " COMPLEMENTO, VALOR) VALUES"
+        " (990001, 1, '2025-02-10', 1, 'D1', 'Fevereiro', 60.05),"
+        " (990002, 1, '2025-03-05', 1, 'D2', 'Marco', 40.02),"
+        " (990004, 1, '2025-04-02', 1, 'D4', 'Abril', 70.10),"
+        " (990005, 1, '2025-05-20', 1, 'D5', 'Maio', 12.35),"
+        " (990006, 1, '2025-06-30', 9, 'D6', 'Encerramento', 57.75),"
+        " (990007, 1, '2025-07-01', 1, 'D7', 'Julho', 1000)");
+    connection.execute(
+        "INSERT INTO ITEM_LANCAMENTO_CONTABIL (ID_ITEM_LANCAMENTO, ID_LANCAMENTO_CONTABIL, CODIGO_CONTA_CONTABIL,"
+        " ID_FILIAL, TIPO, VALOR) VALUES"
+        " (9900011, 990001, 99002, NULL, 'D', 60.05), (9900012, 990001, 99005, NULL, 'C', 60.05),"
+        " (9900021, 990002, 99002, NULL, 'D', 40.02), (9900022, 990002, 99005, NULL, 'C', 40.02),"
+        " (9900041, 990004, 99002, NULL, 'D', 70.10), (9900042, 990004, 99005, NULL, 'C', 70.10),"
+        " (9900051, 990005, 99002, NULL, 'C', 12.35), (9900052, 990005, 99005, NULL, 'D', 12.35),"
+        " (9900061, 990006, 99002, NULL, 'C', 57.75), (9900062, 990006, 99001, NULL, 'D', 57.75),"
+        " (9900071, 990007, 99002, NULL, 'D', 1000), (9900072, 990007, 99005, NULL, 'C', 1000)");
+    // First quarter line 8 ("Despesas não necessárias", an addition) from the account and its two entries.
+    const std::string line = std::to_string(lineKey("2025-01-01", "8"));
+    connection.execute("UPDATE APURACAO_LALUR SET VALOR = 100.07 WHERE ID_APURACAO_LALUR = " + line);
+    connection.execute("INSERT INTO APURACAO_LALUR_CONTAS (ID_APURACAO_LALUR_CONTAS, ID_APURACAO_LALUR,"
+                       " CODIGO_CONTA_CONTABIL, VALOR, TIPO) VALUES (99700, " + line + ", 99002, 100.07, 'D')");
+    connection.execute("INSERT INTO APURACAO_LALUR_LANCAMENTOS (ID_APURACAO_LALUR_LANCAMENTOS,"
+                       " ID_APURACAO_LALUR_CONTAS, NUMERO_LANCAMENTO) VALUES (99800, 99700, 990001), (99801, 99700, 990002)");
+  }
+
+  db::Value scalar(const std::string& sql) { return db::Query(connection, sql).scalar(); }
+
+  std::int64_t lineKey(const std::string& start, const std::string& code) {
+    return scalar("SELECT p.ID_APURACAO_LALUR FROM APURACAO_LALUR p JOIN TIPO_LANCAMENTO_LALUR t"
+                  " ON t.ID_TIPO_LANCAMENTO_LALUR = p.ID_TIPO_LANCAMENTO_LALUR WHERE p.ID_APURACAO_CONTABIL = 2"
+                  " AND p.DATA_INICIAL = '" + start + "' AND t.CODIGO_LANCAMENTO = '" + code + "' AND t.TABELA = 'M300A'")
+        .asInt();
+  }
+
+  std::string value(const std::string& start, const std::string& code) {
+    const db::Value v = scalar("SELECT VALOR FROM APURACAO_LALUR WHERE ID_APURACAO_LALUR = " +
+                               std::to_string(lineKey(start, code)));
+    return v.isNull() ? "0.00" : v.asDecimal().format(2);
+  }
+
+  // The signed sum of the items on the result account dated in the period, closing entries left out.
+  std::string movement(const std::string& start, const std::string& end) {
+    const db::Value v = scalar(
+        "SELECT SUM(CASE WHEN i.TIPO = 'C' THEN -i.VALOR ELSE i.VALOR END) FROM ITEM_LANCAMENTO_CONTABIL i"
+        " JOIN LANCAMENTO_CONTABIL l ON l.ID_LANCAMENTO_CONTABIL = i.ID_LANCAMENTO_CONTABIL"
+        " WHERE i.CODIGO_CONTA_CONTABIL = " + std::to_string(kResultado) + " AND l.ORIGEM <> 9"
+        " AND l.DATA BETWEEN '" + start + "' AND '" + end + "'");
+    return db::Decimal::fromText(v.asText()).format(2);
+  }
+};
+
+TEST_F(DetailTaxBookCopy, ACopiedAccountLinksTheDestinationQuartersEntriesAndItsTotalsFollow) {
+  std::vector<std::pair<db::Value, db::Value>> totalsAsked;
+  onAssessment(2, [&](TF_ApuracaoContabilDetalhe& f) {
+    f.totalsRequested = [&](const TaxBook&, const db::Value& start, const db::Value& end) {
+      totalsAsked.emplace_back(start, end);
+    };
+    ASSERT_TRUE(ui::user::choose(f.PageControl2, f.TbS_IRPJ_CSLL.pageIndex()));
+    ASSERT_TRUE(ui::user::choose(f.lalur.bookPages, f.lalur.partATab.pageIndex()));
+    ASSERT_TRUE(ui::user::choose(f.lalur.quarterPages, f.lalur.quarters[0].page.pageIndex()));
+    host.onModal("TF_Copiar_Parametrizacao_M300", [&](ui::Form& form) {
+      auto& w = static_cast<TF_Copiar_Parametrizacao&>(form);
+      EXPECT_EQ(w.CMB_Periodo.text(), "1o Trimestre");
+      ASSERT_TRUE(ui::user::type(w.EDT_ApuracaoDestino, "2"));
+      ASSERT_TRUE(ui::user::choose(w.CMB_PeriodoDestino, 1));
+      host.answer("Cópia efetuada com sucesso!", ui::ModalResult::Ok);
+      ASSERT_TRUE(ui::user::click(w.B_Copiar));
+      EXPECT_TRUE(ui::user::click(w.B_Sair));
+    });
+    ASSERT_TRUE(ui::user::click(f.lalur.quarters[0].copy));
+    // The lists were reopened: the second quarter shows the line with its own movement.
+    const db::Dataset& second = f.lalur.quarters[1].list.dataset;
+    bool listed = false;
+    for (std::size_t row = 0; row < second.recordCount(); ++row) {
+      if (second.valueAt(row, second.fieldByName("CODIGO_LANCAMENTO")).asText() != "8") continue;
+      listed = true;
+      EXPECT_EQ(second.valueAt(row, second.fieldByName("VALOR")).asDecimal().format(2),
+                movement("2025-04-01", "2025-06-30"));
+    }
+    EXPECT_TRUE(listed);
+    EXPECT_FALSE(f.lalur.waitLabel.visible());
+    leaveWithoutSaving(f);
+  });
+
+  const std::string q1 = movement("2025-01-01", "2025-03-31"), q2 = movement("2025-04-01", "2025-06-30");
+  ASSERT_EQ(q2, "57.75") << "the data meant for this test";
+  const std::string destination = std::to_string(lineKey("2025-04-01", "8"));
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM APURACAO_LALUR_CONTAS WHERE ID_APURACAO_LALUR = " + destination).asInt(), 1);
+  EXPECT_EQ(scalar("SELECT CODIGO_CONTA_CONTABIL FROM APURACAO_LALUR_CONTAS WHERE ID_APURACAO_LALUR = " + destination)
+                .asInt(),
+            kResultado);
+  EXPECT_EQ(scalar("SELECT VALOR FROM APURACAO_LALUR_CONTAS WHERE ID_APURACAO_LALUR = " + destination)
+                .asDecimal()
+                .format(2),
+            q2);
+  EXPECT_EQ(scalar("SELECT TIPO FROM APURACAO_LALUR_CONTAS WHERE ID_APURACAO_LALUR = " + destination).asText(), "D");
+  // The destination's own entries, each once, none of the origin's.
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM APURACAO_LALUR_LANCAMENTOS l JOIN APURACAO_LALUR_CONTAS c"
+                   " ON c.ID_APURACAO_LALUR_CONTAS = l.ID_APURACAO_LALUR_CONTAS WHERE c.ID_APURACAO_LALUR = " +
+                   destination + " AND l.NUMERO_LANCAMENTO IN (990004, 990005)")
+                .asInt(),
+            2);
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM APURACAO_LALUR_LANCAMENTOS l JOIN APURACAO_LALUR_CONTAS c"
+                   " ON c.ID_APURACAO_LALUR_CONTAS = l.ID_APURACAO_LALUR_CONTAS WHERE c.ID_APURACAO_LALUR = " +
+                   destination)
+                .asInt(),
+            2);
+  // An addition from a result account keeps the account's sign.
+  EXPECT_EQ(value("2025-04-01", "8"), q2);
+  // Totals of the destination: the additions (93) and the profit before compensation (169).
+  EXPECT_EQ(value("2025-04-01", "93"), q2);
+  const db::Decimal profit = db::Decimal::fromText(value("2025-04-01", "2")) + db::Decimal::fromText(q2) -
+                             db::Decimal::fromText(value("2025-04-01", "168"));
+  EXPECT_EQ(value("2025-04-01", "169"), profit.format(2));
+  // The origin stays as it was.
+  EXPECT_EQ(q1, "100.07");
+  EXPECT_EQ(value("2025-01-01", "8"), q1);
+  // Back on the page, the totals of the quarter shown.
+  ASSERT_EQ(totalsAsked.size(), 1u);
+  EXPECT_EQ(totalsAsked[0].first, db::Value(db::Date(2025, 1, 1)));
+  EXPECT_EQ(totalsAsked[0].second, db::Value(db::Date(2025, 3, 31)));
+  EXPECT_TRUE(host.unused().empty());
+  EXPECT_TRUE(failures.empty()) << failures.front();
+}
+
+}  // namespace
+}  // namespace apuracao::assessment::testing
