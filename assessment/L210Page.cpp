@@ -98,7 +98,7 @@ L210Page::L210Page(TF_ApuracaoContabilDetalhe& form, ui::TabSheet& tab)
   Grid_L210.addColumn({.fieldName = "CODIGO_LANCAMENTO", .caption = "Código", .displayFormat = {}, .readOnly = true,
                        .width = 70});
   Grid_L210.addColumn({.fieldName = "DESCRICAO_LANCAMENTO", .caption = "Descrição", .displayFormat = {},
-                       .readOnly = true, .width = 640});
+                       .readOnly = true, .width = 850});
   Grid_L210.addColumn({.fieldName = "VALOR", .caption = "Valor", .displayFormat = {}, .readOnly = true, .width = 140});
   Grid_L210.addColumn({.fieldName = "TIPO", .caption = {}, .displayFormat = {}, .visible = false});
   Grid_L210.onDrawCell = [this](ui::DataGrid&, std::size_t row, const ui::GridColumn& column, ui::CellStyle& style) {
