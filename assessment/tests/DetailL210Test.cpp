@@ -7,13 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "assessment/tests/TinyCompanyWindows.h"
 #include "platform/db/Decimal.h"
 #include "platform/db/Query.h"
+#include "platform/i18n/LanguageDispatcher.h"
+#include "platform/i18n/testing/TextsLeftInPortuguese.h"
 
 namespace apuracao::assessment::testing {
 namespace {
@@ -237,6 +241,33 @@ TEST_F(DetailL210, TheCopyButtonOpensTheCopyOfTheTabShownAndReopensItsList) {
   EXPECT_EQ(stored("2025-07-01", "99"), "40.40") << "the destination's computed lines follow";
   EXPECT_EQ(stored("2025-01-01", "2"), "0.00");
   EXPECT_TRUE(host.unused().empty());
+  EXPECT_TRUE(failures.empty()) << failures.front();
+}
+
+TEST_F(DetailL210, InSpanishAndEnglishNoPortugueseIsLeftOnTheTab) {
+  auto& dispatcher = app.create<i18n::LanguageDispatcher>("siLangDispatcher_Main");
+  setForm(2, "T");
+  // Words Spanish spells as Portuguese does.
+  const std::set<std::string> spanish = {"Copiar", "Código", "Valor", "1º Trimestre", "2º Trimestre", "3º Trimestre",
+                                         "4º Trimestre"};
+  for (const i18n::Language language : {i18n::Language::Spanish, i18n::Language::English}) {
+    dispatcher.setActiveLanguage(language);
+    onL210(2, [&](TF_ApuracaoContabilDetalhe& f) {
+      L210Page& page = f.l210;
+      std::vector<std::string> left;
+      for (const ui::Component* c : std::initializer_list<const ui::Component*>{
+               &f.TbS_L210, &page.Panel7, &page.SPB_CopyL210, &page.TbC_L210, &page.Grid_L210}) {
+        for (std::string& text : i18n::testing::textsLeftInPortuguese(
+                 dispatcher, *c, language, language == i18n::Language::Spanish ? spanish : std::set<std::string>{}))
+          left.push_back(std::move(text));
+      }
+      EXPECT_EQ(left, std::vector<std::string>{});
+      EXPECT_EQ(page.TbC_L210.tabs().at(1), language == i18n::Language::English ? "2nd Quarter" : "2º Trimestre");
+      EXPECT_EQ(page.SPB_CopyL210.hint(), language == i18n::Language::English
+                                              ? "Copy the L210 set-up and Child Records"
+                                              : "Copiar parametrización del L210 y Registros Hijos");
+    });
+  }
   EXPECT_TRUE(failures.empty()) << failures.front();
 }
 
