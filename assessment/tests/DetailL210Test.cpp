@@ -16,6 +16,7 @@
 #include "assessment/tests/TinyCompanyWindows.h"
 #include "platform/db/Decimal.h"
 #include "platform/db/Query.h"
+#include "platform/erp/testing/RefusedWrite.h"
 #include "platform/i18n/LanguageDispatcher.h"
 #include "platform/i18n/testing/TextsLeftInPortuguese.h"
 
@@ -269,6 +270,30 @@ TEST_F(DetailL210, InSpanishAndEnglishNoPortugueseIsLeftOnTheTab) {
     });
   }
   EXPECT_TRUE(failures.empty()) << failures.front();
+}
+
+TEST_F(DetailL210, AComputedLineRefusedLeavesTheTypedValueUnstoredAndOnScreen) {
+  setForm(2, "T");
+  onL210(2, [&](TF_ApuracaoContabilDetalhe&) {});
+  const std::string line31 =
+      db::Query(connection, "SELECT ID_TIPO_LANCAMENTO_L210 FROM TIPO_LANCAMENTO_L210 WHERE CODIGO_LANCAMENTO = '31'")
+          .scalar()
+          .asText();
+  erp::testing::refuseWrite(connection, "APURACAO_L210", "UPDATE", "NEW.ID_TIPO_LANCAMENTO_L210 = " + line31,
+                            "linha 31 recusada");
+  onL210(2, [&](TF_ApuracaoContabilDetalhe& f) {
+    L210Page& page = f.l210;
+    db::Dataset& lines = page.Q_Movimentos_L210.dataset;
+    ASSERT_TRUE(ui::user::editCell(page.Grid_L210, rowOf(lines, "3"), kValueColumn, "8,88"));
+    ui::user::selectRow(page.Grid_L210, rowOf(lines, "4"));
+    EXPECT_EQ(failures, std::vector<std::string>{"linha 31 recusada"});
+    EXPECT_EQ(lines.state(), db::DatasetState::Edit) << "the user's value stays to be corrected";
+    EXPECT_EQ(lines.fieldByName("CODIGO_LANCAMENTO").asString(), "3");
+    EXPECT_EQ(lines.fieldByName("VALOR").asDecimal().format(2), "8.88");
+    EXPECT_EQ(stored("2025-01-01", "3"), "0.00") << "nothing half written";
+    lines.cancel();
+  });
+  EXPECT_EQ(stored("2025-01-01", "3"), "0.00");
 }
 
 }  // namespace
