@@ -177,6 +177,9 @@ TEST_F(DetailL210, ComputedLabelAndClosedRowsCannotBeTyped) {
       EXPECT_TRUE(page.Grid_L210.column(kValueColumn).readOnly) << code;
     }
     EXPECT_FALSE(ui::user::editCell(page.Grid_L210, rowOf(lines, "2"), kCodeColumn, "7"));
+    // Only a typed line's value is painted as open.
+    EXPECT_EQ(page.Grid_L210.cellStyle(rowOf(lines, "2"), kValueColumn).background, ui::Color::tooltip());
+    EXPECT_FALSE(page.Grid_L210.cellStyle(rowOf(lines, "31"), kValueColumn).background.has_value());
   });
   EXPECT_EQ(count("SELECT COUNT(*) FROM APURACAO_L210 WHERE VALOR = 7"), 0);
 
@@ -186,6 +189,7 @@ TEST_F(DetailL210, ComputedLabelAndClosedRowsCannotBeTyped) {
     const db::Dataset& lines = page.Q_Movimentos_L210.dataset;
     ASSERT_GT(lines.recordCount(), 0u) << "the list stays readable";
     EXPECT_FALSE(ui::user::editCell(page.Grid_L210, rowOf(lines, "2"), kValueColumn, "7"));
+    EXPECT_FALSE(page.Grid_L210.cellStyle(rowOf(lines, "2"), kValueColumn).background.has_value());
     EXPECT_TRUE(page.SPB_CopyL210.enabled()) << "a closed assessment can be copied from";
   });
   EXPECT_EQ(count("SELECT COUNT(*) FROM APURACAO_L210 WHERE VALOR = 7"), 0);
