@@ -1,13 +1,16 @@
-// A LALUR quarter copied through the page's copy button onto another quarter
+// A LALUR or LACS quarter copied through the page's copy button onto another quarter
 // of the same assessment (the tiny company's 2025, made quarterly): the copied
 // accounting account links the destination quarter's own entries, the account
 // and its line take their movement, the destination's totals follow, and the
 // page reopens its lists and asks for the totals of the quarter shown.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "assessment/TaxBook.h"
 #include "assessment/tests/TinyCompanyWindows.h"
 #include "platform/db/Decimal.h"
 #include "platform/db/Query.h"
@@ -17,11 +20,11 @@ namespace {
 
 constexpr std::int64_t kResultado = 99002;  // a result account (group 4)
 
-class DetailTaxBookCopy : public TinyCompanyWindows {
+class DetailTaxBookCopy : public TinyCompanyWindows, public ::testing::WithParamInterface<const TaxBook*> {
  protected:
   DetailTaxBookCopy() {
     connection.execute("UPDATE APURACAO_CONTABIL SET ECF_FORMA_APURACAO = 'T' WHERE ID_APURACAO_CONTABIL = 2");
-    connection.call("PKG_APURACAO_CONTABIL.InserePeriodosLalur", {2, 1, db::Date(2025, 1, 1)});
+    connection.call(std::string("PKG_APURACAO_CONTABIL.").append(book().periodProcedure), {2, 1, db::Date(2025, 1, 1)});
     connection.execute(
         "INSERT INTO CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, CLASSIFICACAO, DESCRICAO,"
         " SEQUENCIAL_PAI, GRUPO_CONTAS, ATIVA) VALUES"
@@ -51,25 +54,46 @@ class DetailTaxBookCopy : public TinyCompanyWindows {
         " (9900071, 990007, 99002, NULL, 'D', 1000), (9900072, 990007, 99005, NULL, 'C', 1000)");
     // First quarter line 8 ("Despesas não necessárias", an addition) from the account and its two entries.
     const std::string line = std::to_string(lineKey("2025-01-01", "8"));
-    connection.execute("UPDATE APURACAO_LALUR SET VALOR = 100.07 WHERE ID_APURACAO_LALUR = " + line);
-    connection.execute("INSERT INTO APURACAO_LALUR_CONTAS (ID_APURACAO_LALUR_CONTAS, ID_APURACAO_LALUR,"
-                       " CODIGO_CONTA_CONTABIL, VALOR, TIPO) VALUES (99700, " + line + ", 99002, 100.07, 'D')");
-    connection.execute("INSERT INTO APURACAO_LALUR_LANCAMENTOS (ID_APURACAO_LALUR_LANCAMENTOS,"
-                       " ID_APURACAO_LALUR_CONTAS, NUMERO_LANCAMENTO) VALUES (99800, 99700, 990001), (99801, 99700, 990002)");
+    connection.execute(sql({"UPDATE ", b().periodTable, " SET VALOR = 100.07 WHERE ", b().periodKey, " = ", line}));
+    connection.execute(sql({"INSERT INTO ", b().accountsTable, " (", b().accountsKey, ", ", b().periodKey,
+                            ", CODIGO_CONTA_CONTABIL, VALOR, TIPO) VALUES (99700, ", line, ", 99002, 100.07, 'D')"}));
+    connection.execute(sql({"INSERT INTO ", b().entriesTable, " (", b().entriesKey, ", ", b().accountsKey,
+                            ", NUMERO_LANCAMENTO) VALUES (99800, 99700, 990001), (99801, 99700, 990002)"}));
+  }
+
+  static const TaxBook& book() { return *GetParam(); }
+  static const TaxBook& b() { return book(); }
+  static std::string sql(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (std::string_view part : parts) text.append(part);
+    return text;
+  }
+  // The account rows and links of a period line.
+  std::int64_t accounts(const std::string& line) {
+    return scalar(sql({"SELECT COUNT(*) FROM ", b().accountsTable, " WHERE ", b().periodKey, " = ", line})).asInt();
+  }
+  db::Value account(const char* column, const std::string& line) {
+    return scalar(sql({"SELECT ", column, " FROM ", b().accountsTable, " WHERE ", b().periodKey, " = ", line}));
+  }
+  std::int64_t links(const std::string& line, const std::string& condition) {
+    return scalar(sql({"SELECT COUNT(*) FROM ", b().entriesTable, " l JOIN ", b().accountsTable, " c ON c.",
+                       b().accountsKey, " = l.", b().accountsKey, " WHERE c.", b().periodKey, " = ", line, condition}))
+        .asInt();
   }
 
   db::Value scalar(const std::string& sql) { return db::Query(connection, sql).scalar(); }
 
   std::int64_t lineKey(const std::string& start, const std::string& code) {
-    return scalar("SELECT p.ID_APURACAO_LALUR FROM APURACAO_LALUR p JOIN TIPO_LANCAMENTO_LALUR t"
-                  " ON t.ID_TIPO_LANCAMENTO_LALUR = p.ID_TIPO_LANCAMENTO_LALUR WHERE p.ID_APURACAO_CONTABIL = 2"
-                  " AND p.DATA_INICIAL = '" + start + "' AND t.CODIGO_LANCAMENTO = '" + code + "' AND t.TABELA = 'M300A'")
+    return scalar(sql({"SELECT p.", b().periodKey, " FROM ", b().periodTable, " p JOIN ", b().catalogueTable, " t ON t.",
+                       b().catalogueKey, " = p.", b().catalogueKey, " WHERE p.ID_APURACAO_CONTABIL = 2",
+                       " AND p.DATA_INICIAL = '", start, "' AND t.CODIGO_LANCAMENTO = '", code, "' AND t.TABELA = '",
+                       b().partARecord, "A'"}))
         .asInt();
   }
 
   std::string value(const std::string& start, const std::string& code) {
-    const db::Value v = scalar("SELECT VALOR FROM APURACAO_LALUR WHERE ID_APURACAO_LALUR = " +
-                               std::to_string(lineKey(start, code)));
+    const db::Value v = scalar(sql({"SELECT VALOR FROM ", b().periodTable, " WHERE ", b().periodKey, " = ",
+                                    std::to_string(lineKey(start, code))}));
     return v.isNull() ? "0.00" : v.asDecimal().format(2);
   }
 
@@ -84,16 +108,21 @@ class DetailTaxBookCopy : public TinyCompanyWindows {
   }
 };
 
-TEST_F(DetailTaxBookCopy, ACopiedAccountLinksTheDestinationQuartersEntriesAndItsTotalsFollow) {
+TEST_P(DetailTaxBookCopy, ACopiedAccountLinksTheDestinationQuartersEntriesAndItsTotalsFollow) {
   std::vector<std::pair<db::Value, db::Value>> totalsAsked;
   onAssessment(2, [&](TF_ApuracaoContabilDetalhe& f) {
     f.totalsRequested = [&](const TaxBook&, const db::Value& start, const db::Value& end) {
       totalsAsked.emplace_back(start, end);
     };
     ASSERT_TRUE(ui::user::choose(f.PageControl2, f.TbS_IRPJ_CSLL.pageIndex()));
-    ASSERT_TRUE(ui::user::choose(f.lalur.bookPages, f.lalur.partATab.pageIndex()));
-    ASSERT_TRUE(ui::user::choose(f.lalur.quarterPages, f.lalur.quarters[0].page.pageIndex()));
-    host.onModal("TF_Copiar_Parametrizacao_M300", [&](ui::Form& form) {
+    const bool lacs = book().kind == TaxBookKind::Lacs;
+    if (lacs) {
+      ASSERT_TRUE(ui::user::choose(f.PgC_LALUR_LACS_L210, f.TBS_Lacs.pageIndex()));
+    }
+    TaxBookPage& page = lacs ? f.lacs : f.lalur;
+    ASSERT_TRUE(ui::user::choose(page.bookPages, page.partATab.pageIndex()));
+    ASSERT_TRUE(ui::user::choose(page.quarterPages, page.quarters[0].page.pageIndex()));
+    host.onModal(lacs ? "TF_Copiar_Parametrizacao_M350" : "TF_Copiar_Parametrizacao_M300", [&](ui::Form& form) {
       auto& w = static_cast<TF_Copiar_Parametrizacao&>(form);
       EXPECT_EQ(w.CMB_Periodo.text(), "1o Trimestre");
       ASSERT_TRUE(ui::user::type(w.EDT_ApuracaoDestino, "2"));
@@ -102,9 +131,9 @@ TEST_F(DetailTaxBookCopy, ACopiedAccountLinksTheDestinationQuartersEntriesAndIts
       ASSERT_TRUE(ui::user::click(w.B_Copiar));
       EXPECT_TRUE(ui::user::click(w.B_Sair));
     });
-    ASSERT_TRUE(ui::user::click(f.lalur.quarters[0].copy));
+    ASSERT_TRUE(ui::user::click(page.quarters[0].copy));
     // The lists were reopened: the second quarter shows the line with its own movement.
-    const db::Dataset& second = f.lalur.quarters[1].list.dataset;
+    const db::Dataset& second = page.quarters[1].list.dataset;
     bool listed = false;
     for (std::size_t row = 0; row < second.recordCount(); ++row) {
       if (second.valueAt(row, second.fieldByName("CODIGO_LANCAMENTO")).asText() != "8") continue;
@@ -113,33 +142,20 @@ TEST_F(DetailTaxBookCopy, ACopiedAccountLinksTheDestinationQuartersEntriesAndIts
                 movement("2025-04-01", "2025-06-30"));
     }
     EXPECT_TRUE(listed);
-    EXPECT_FALSE(f.lalur.waitLabel.visible());
+    EXPECT_FALSE(page.waitLabel.visible());
     leaveWithoutSaving(f);
   });
 
   const std::string q1 = movement("2025-01-01", "2025-03-31"), q2 = movement("2025-04-01", "2025-06-30");
   ASSERT_EQ(q2, "57.75") << "the data meant for this test";
   const std::string destination = std::to_string(lineKey("2025-04-01", "8"));
-  EXPECT_EQ(scalar("SELECT COUNT(*) FROM APURACAO_LALUR_CONTAS WHERE ID_APURACAO_LALUR = " + destination).asInt(), 1);
-  EXPECT_EQ(scalar("SELECT CODIGO_CONTA_CONTABIL FROM APURACAO_LALUR_CONTAS WHERE ID_APURACAO_LALUR = " + destination)
-                .asInt(),
-            kResultado);
-  EXPECT_EQ(scalar("SELECT VALOR FROM APURACAO_LALUR_CONTAS WHERE ID_APURACAO_LALUR = " + destination)
-                .asDecimal()
-                .format(2),
-            q2);
-  EXPECT_EQ(scalar("SELECT TIPO FROM APURACAO_LALUR_CONTAS WHERE ID_APURACAO_LALUR = " + destination).asText(), "D");
+  EXPECT_EQ(accounts(destination), 1);
+  EXPECT_EQ(account("CODIGO_CONTA_CONTABIL", destination).asInt(), kResultado);
+  EXPECT_EQ(account("VALOR", destination).asDecimal().format(2), q2);
+  EXPECT_EQ(account("TIPO", destination).asText(), "D");
   // The destination's own entries, each once, none of the origin's.
-  EXPECT_EQ(scalar("SELECT COUNT(*) FROM APURACAO_LALUR_LANCAMENTOS l JOIN APURACAO_LALUR_CONTAS c"
-                   " ON c.ID_APURACAO_LALUR_CONTAS = l.ID_APURACAO_LALUR_CONTAS WHERE c.ID_APURACAO_LALUR = " +
-                   destination + " AND l.NUMERO_LANCAMENTO IN (990004, 990005)")
-                .asInt(),
-            2);
-  EXPECT_EQ(scalar("SELECT COUNT(*) FROM APURACAO_LALUR_LANCAMENTOS l JOIN APURACAO_LALUR_CONTAS c"
-                   " ON c.ID_APURACAO_LALUR_CONTAS = l.ID_APURACAO_LALUR_CONTAS WHERE c.ID_APURACAO_LALUR = " +
-                   destination)
-                .asInt(),
-            2);
+  EXPECT_EQ(links(destination, " AND l.NUMERO_LANCAMENTO IN (990004, 990005)"), 2);
+  EXPECT_EQ(links(destination, ""), 2);
   // An addition from a result account keeps the account's sign.
   EXPECT_EQ(value("2025-04-01", "8"), q2);
   // Totals of the destination: the additions (93) and the profit before compensation (169).
@@ -157,6 +173,11 @@ TEST_F(DetailTaxBookCopy, ACopiedAccountLinksTheDestinationQuartersEntriesAndIts
   EXPECT_TRUE(host.unused().empty());
   EXPECT_TRUE(failures.empty()) << failures.front();
 }
+
+INSTANTIATE_TEST_SUITE_P(Books, DetailTaxBookCopy, ::testing::Values(&lalurBook, &lacsBook),
+                         [](const ::testing::TestParamInfo<const TaxBook*>& param) {
+                           return std::string(param.param->name);
+                         });
 
 }  // namespace
 }  // namespace apuracao::assessment::testing
