@@ -73,20 +73,24 @@ L210Page::L210Page(TF_ApuracaoContabilDetalhe& form, ui::TabSheet& tab)
   data::setTableStatements(lines, "APURACAO_L210", "ID_APURACAO_L210", updated);
   lines.afterOpen = [](db::Dataset& d) { d.fieldByName("VALOR").displayFormat = ",0.00"; };
   lines.afterPost = [this](db::Dataset& d) {
-    // The typed value and the computed lines it changes are stored together.
+    // The typed value and the computed lines of its own period are stored together; the period is the
+    // row's, as a tab change posts the row after the new tab was selected.
+    const db::Value start = d.fieldByName("DATA_INICIAL").value();
+    const db::Value end = d.fieldByName("DATA_FINAL").value();
+    const db::Value current = d.fieldByName("ID_APURACAO_L210").value();
     try {
       db::Transaction transaction(form_.connection());
       d.applyUpdates();
-      const auto [start, end] = periodOf(TbC_L210.tabIndex());
-      if (!start.isNull()) assessment::RecalculaColunaL210(form_.connection(), form_.assessmentId(), start.asDate(),
-                                                           end.asDate());
+      if (!start.isNull())
+        assessment::RecalculaColunaL210(form_.connection(), form_.assessmentId(), start.asDate(), end.asDate());
       transaction.commit();
       d.commitUpdates();
     } catch (...) {
       d.edit();  // back on the user's value
       throw;
     }
-    reopenOnCurrentRow();
+    AbreMovimentosL210(TbC_L210.tabIndex());
+    d.locate("ID_APURACAO_L210", current);
   };
   DS_Movimentos_L210.onDataChange = [this](ui::Component&, const db::Field*) { enableValue(); };
 
@@ -94,7 +98,7 @@ L210Page::L210Page(TF_ApuracaoContabilDetalhe& form, ui::TabSheet& tab)
   Grid_L210.addColumn({.fieldName = "CODIGO_LANCAMENTO", .caption = "Código", .displayFormat = {}, .readOnly = true,
                        .width = 70});
   Grid_L210.addColumn({.fieldName = "DESCRICAO_LANCAMENTO", .caption = "Descrição", .displayFormat = {},
-                       .readOnly = true, .width = 640});
+                       .readOnly = true, .width = 850});
   Grid_L210.addColumn({.fieldName = "VALOR", .caption = "Valor", .displayFormat = {}, .readOnly = true, .width = 140});
   Grid_L210.addColumn({.fieldName = "TIPO", .caption = {}, .displayFormat = {}, .visible = false});
   Grid_L210.onDrawCell = [this](ui::DataGrid&, std::size_t row, const ui::GridColumn& column, ui::CellStyle& style) {

@@ -155,10 +155,11 @@ bool DataGrid::userClickTitle(std::size_t columnIndex) {
 }
 
 bool DataGrid::userEditCell(std::size_t row, std::size_t columnIndex, const std::string& text) {
-  if (readOnly() || columnIndex >= columnCount()) return false;
-  GridColumn c = column(columnIndex);
-  db::Field* f = dataset() == nullptr ? nullptr : dataset()->findField(c.fieldName);
-  if (c.readOnly || f == nullptr || f->readOnly || !userSelectRow(row)) return false;
+  if (readOnly() || columnIndex >= columnCount() || !userSelectRow(row)) return false;
+  // The row is entered first: a page may open or close the column for the row it becomes.
+  const GridColumn c = column(columnIndex);
+  db::Field* f = dataset()->findField(c.fieldName);
+  if (c.readOnly || f == nullptr || f->readOnly) return false;
   if (!source_->edit()) return false;
   f->setText(text);
   return true;

@@ -3,7 +3,8 @@
 // part B accounts and its one "Anual" page of part A lines; the open
 // assessment of 2025, made quarterly, gets its period rows on its first visit
 // and shows four quarter pages; the part B account window opens from it and
-// closes without storing anything. Screenshots stay in the temporary folder.
+// closes without storing anything; its L210 tab and the copy window of a LALUR
+// quarter are shown too. Screenshots stay in the temporary folder.
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -67,6 +68,8 @@ TEST_F(TaxBooksRunTest, TheDemoBooksAreShownAndTheAccountWindowOpens) {
   int annualRows = 0;
   int quarterRows = 0;
   bool accountWindow = false;
+  int l210Rows = 0;
+  bool copyWindow = false;
   const WindowsShown watch([&](QWidget& shown) {
     if (answerDialog(shown)) return;
     QWidget& window = shown;
@@ -98,11 +101,26 @@ TEST_F(TaxBooksRunTest, TheDemoBooksAreShownAndTheAccountWindowOpens) {
         EXPECT_TRUE(clickTab(window, "PgC_LALUR_LACS_L210", 1));
         EXPECT_TRUE(clickTab(window, "PGC_Lacs", 1));
         EXPECT_TRUE(screenshot(window, screens_ / "lacs-m350-trimestral.png"));
+        // L210 gets its rows on its first visit too, one tab per quarter.
+        EXPECT_TRUE(clickTab(window, "PgC_LALUR_LACS_L210", 2));
+        if (auto* costs = controlIn<QTableView>(window, "Grid_L210")) l210Rows = costs->model()->rowCount();
+        EXPECT_TRUE(screenshot(window, screens_ / "l210-trimestral.png"));
         EXPECT_TRUE(clickTab(window, "PgC_LALUR_LACS_L210", 0));
+        // The first quarter's copy button opens the LALUR copy window.
+        clickOn(controlIn<QAbstractButton>(window, "B_Copy1T"));
+        activate(window);
         EXPECT_TRUE(clickTab(window, "PGC_Lalur", 0));
         clickOn(controlIn<QAbstractButton>(window, "B_AddM010"));
         activate(window);
       }
+      clickOn(controlIn<QToolButton>(window, "B_Sair"));
+      return;
+    }
+    if (controlIn<QWidget>(window, "CMB_PeriodoDestino") != nullptr) {
+      copyWindow = true;
+      // A destination typed: its dates and its quarters are shown.
+      typeInto(lineEditIn(window, "EDT_ApuracaoDestino"), "2");
+      EXPECT_TRUE(screenshot(window, screens_ / "copiar-m300.png"));
       clickOn(controlIn<QToolButton>(window, "B_Sair"));
       return;
     }
@@ -123,6 +141,8 @@ TEST_F(TaxBooksRunTest, TheDemoBooksAreShownAndTheAccountWindowOpens) {
   EXPECT_GT(annualRows, 0);
   EXPECT_GT(quarterRows, 0);
   EXPECT_TRUE(accountWindow);
+  EXPECT_GT(l210Rows, 0);
+  EXPECT_TRUE(copyWindow);
   EXPECT_EQ(rowsOf(database(), "SELECT COUNT(*) FROM APURACAO_LALUR_CONTAS_PARTEB WHERE ID_APURACAO_CONTABIL = 2"),
             (std::vector<std::vector<std::string>>{{"0"}}));
 }
