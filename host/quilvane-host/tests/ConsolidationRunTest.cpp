@@ -28,13 +28,6 @@ using namespace apuracao::host::testing;  // NOLINT: the run helpers read as the
 
 namespace {
 
-// The row of `grid` whose column `column` shows `text`, or -1.
-int rowShowing(QTableView& grid, int column, const QString& text) {
-  for (int row = 0; row < grid.model()->rowCount(); ++row)
-    if (grid.model()->index(row, column).data().toString() == text) return row;
-  return -1;
-}
-
 class ConsolidationRunTest : public RunFolders {
  protected:
   ConsolidationRunTest() : RunFolders("consolidation") {}

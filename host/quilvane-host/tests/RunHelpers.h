@@ -13,6 +13,7 @@
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -67,6 +68,13 @@ inline void typeInto(QLineEdit* line, const QString& text) {
 }
 
 // A click on the tab `index` of a page control; false when the page control has no such tab.
+// The row of `grid` whose column `column` shows `text`, or -1.
+inline int rowShowing(QTableView& grid, int column, const QString& text) {
+  for (int row = 0; row < grid.model()->rowCount(); ++row)
+    if (grid.model()->index(row, column).data().toString() == text) return row;
+  return -1;
+}
+
 inline bool clickTab(const QWidget& window, const char* pageControl, int index) {
   auto* widget = controlIn<QWidget>(window, pageControl);
   if (widget == nullptr) return false;

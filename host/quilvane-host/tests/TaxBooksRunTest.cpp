@@ -29,12 +29,6 @@ using namespace apuracao::host::testing;  // NOLINT: the run helpers read as the
 
 namespace {
 
-int rowShowing(QTableView& grid, int column, const QString& text) {
-  for (int row = 0; row < grid.model()->rowCount(); ++row)
-    if (grid.model()->index(row, column).data().toString() == text) return row;
-  return -1;
-}
-
 // The index of the tab captioned `caption` of a page control, or -1.
 int tabCaptioned(const QWidget& window, const char* pageControl, const QString& caption) {
   auto* widget = controlIn<QWidget>(window, pageControl);
