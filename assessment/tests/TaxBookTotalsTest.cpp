@@ -162,6 +162,29 @@ TEST_F(TaxBookTotals, AFailureStoresNoLineOfThePeriod) {
   EXPECT_EQ(line(book, "349"), "7.00");
 }
 
+// Every line a formula reads or writes is in the catalogue loaded from the reference data.
+TEST(TaxBookTotalsCatalogue, TheLinesTheFormulasUseAreInTheCatalogues) {
+  db::Connection connection = apuracao::erp::testing::emptyErpDatabase();
+  const auto missing = [&](const std::string& catalogue, const std::vector<std::string>& codes) {
+    std::vector<std::string> absent;
+    for (const std::string& code : codes) {
+      db::Query query(connection, "SELECT COUNT(*) FROM " + catalogue + " WHERE CODIGO_LANCAMENTO = :codigo");
+      query.setParam("codigo", code);
+      if (query.scalar().asInt() == 0) absent.push_back(code);
+    }
+    return absent;
+  };
+  const std::vector<std::string> both{"2",   "6",   "93",  "95",  "168", "169", "170", "171", "173", "174",
+                                      "175", "178", "267", "269", "342", "343", "344", "345", "347", "348",
+                                      "349"};
+  EXPECT_EQ(missing("TIPO_LANCAMENTO_LALUR", both), std::vector<std::string>{});
+  EXPECT_EQ(missing("TIPO_LANCAMENTO_LALUR", {"9", "182", "184"}), std::vector<std::string>{});
+  EXPECT_EQ(missing("TIPO_LANCAMENTO_LACS", both), std::vector<std::string>{});
+  EXPECT_EQ(missing("TIPO_LANCAMENTO_L210", {"2", "29", "30", "31", "33", "35", "36", "37", "39", "64", "65", "66",
+                                             "67", "68", "69", "71", "93", "94", "96", "97", "98", "99"}),
+            std::vector<std::string>{});
+}
+
 // The demo company's closed year was written by hand from its books; the totalizers agree with it.
 TEST(TaxBookTotalsOnTheDemo, RecomputingTheClosedYearChangesNoLine) {
   db::Connection connection = apuracao::erp::testing::emptyErpDatabase();
