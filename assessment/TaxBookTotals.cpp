@@ -19,11 +19,11 @@ using db::Decimal;
 // M(c) of the referential codes of the result lines, for the company and period.
 class ReferentialMovement {
  public:
+  // One pass over the period's result items gives both the movements and the accounts closed in it.
   ReferentialMovement(db::Connection& connection, const TaxBookPeriod& period) {
-    closedClasses_ = closedResultClasses(connection, period);
-    if (closedClasses_.empty()) return;  // nothing closed yet: every result line is 0
+    readResultAccounts(connection, period);
+    if (closingAccounts_.empty()) return;  // nothing closed yet: every result line is 0
     readMappings(connection, period);
-    readMovements(connection, period);
   }
 
   [[nodiscard]] Decimal m(std::string_view code) const {
@@ -42,29 +42,30 @@ class ReferentialMovement {
   }
 
  private:
-  // The first classification character of the company's active result accounts with a
-  // closing entry in the period under a referential mapping in force.
-  static std::set<std::string> closedResultClasses(db::Connection& connection, const TaxBookPeriod& period) {
+  // Each result account's net movement in the period without the closing entries (ORIGEM 9), and
+  // the company's active result accounts that a closing entry of the period moves.
+  void readResultAccounts(db::Connection& connection, const TaxBookPeriod& period) {
     db::Query query(connection,
-                    "SELECT DISTINCT SUBSTR(c.CLASSIFICACAO, 1, 1)"
+                    "SELECT i.CODIGO_CONTA_CONTABIL,"
+                    "       DSUM(CASE WHEN l.ORIGEM = 9 THEN 0 WHEN i.TIPO = 'C' THEN -i.VALOR ELSE i.VALOR END),"
+                    "       MAX(CASE WHEN l.ORIGEM = 9 THEN 1 ELSE 0 END), MAX(c.ATIVA), MAX(c.CODIGO_EMPRESA)"
                     "  FROM LANCAMENTO_CONTABIL l"
                     "  JOIN ITEM_LANCAMENTO_CONTABIL i ON i.ID_LANCAMENTO_CONTABIL = l.ID_LANCAMENTO_CONTABIL"
                     "  JOIN CONTA_CONTABIL c ON c.CODIGO_CONTA_CONTABIL = i.CODIGO_CONTA_CONTABIL"
-                    " WHERE l.CODIGO_EMPRESA = :empresa AND l.DATA BETWEEN :inicio AND :fim AND l.ORIGEM = 9"
-                    "   AND c.CODIGO_EMPRESA = :empresa AND c.ATIVA = 1 AND c.GRUPO_CONTAS = 4"
-                    "   AND EXISTS (SELECT 1 FROM CONTA_CONTABIL_REFERENCIAL r"
-                    "                 JOIN PLANO_CONTAS_REFERENCIAL p"
-                    "                   ON p.ID_PLANO_CONTAS_REFERENCIAL = r.ID_PLANO_CONTAS_REFERENCIAL"
-                    "                WHERE r.CODIGO_CONTA_CONTABIL = c.CODIGO_CONTA_CONTABIL"
-                    "                  AND p.DATA_INICIO_VALIDADE <= :inicio"
-                    "                  AND COALESCE(p.DATA_FIM_VALIDADE, :fim) >= :fim)");
+                    " WHERE l.CODIGO_EMPRESA = :empresa AND l.DATA BETWEEN :inicio AND :fim AND c.GRUPO_CONTAS = 4"
+                    " GROUP BY i.CODIGO_CONTA_CONTABIL");
     bind(query, period);
-    std::set<std::string> classes;
-    for (query.open(); !query.eof(); query.next()) classes.insert(query.field(0).asText());
-    return classes;
+    for (query.open(); !query.eof(); query.next()) {
+      const std::int64_t account = query.field(0).asInt();
+      movements_[account] = query.field(1).asDecimal();
+      if (query.field(2).asInt() == 1 && query.field(3).asInt() == 1 &&
+          query.field(4).asInt() == period.codigoEmpresa)
+        closingAccounts_.insert(account);
+    }
   }
 
-  // The in-force referential codes (trimmed) of the company's accounts.
+  // The in-force referential codes (trimmed) of the company's accounts; the closed classes are
+  // those of closed result accounts under a mapping in force.
   void readMappings(db::Connection& connection, const TaxBookPeriod& period) {
     db::Query query(connection,
                     "SELECT f.CODIGO_CONTA_CONTABIL, TRIM(p.CODIGO), SUBSTR(f.CLASSIFICACAO, 1, 1), f.ATIVA"
@@ -74,27 +75,22 @@ class ReferentialMovement {
                     " WHERE f.CODIGO_EMPRESA = :empresa AND p.DATA_INICIO_VALIDADE <= :inicio"
                     "   AND COALESCE(p.DATA_FIM_VALIDADE, :fim) >= :fim");
     bind(query, period);
+    struct Mapping {
+      std::string code;
+      std::string firstClass;
+      bool active;
+    };
+    std::vector<Mapping> mappings;
+    std::set<std::string> closedClasses;
     for (query.open(); !query.eof(); query.next()) {
+      const std::int64_t account = query.field(0).asInt();
       const std::string code = query.field(1).asText();
-      mappedCodes_[query.field(0).asInt()].push_back(code);
-      if (query.field(3).asInt() == 1 && closedClasses_.contains(query.field(2).asText()))
-        candidates_.insert(code);
+      mappedCodes_[account].push_back(code);
+      mappings.push_back({code, query.field(2).asText(), query.field(3).asInt() == 1});
+      if (closingAccounts_.contains(account)) closedClasses.insert(query.field(2).asText());
     }
-  }
-
-  // The net movement of each result account in the period, closing entries left out.
-  void readMovements(db::Connection& connection, const TaxBookPeriod& period) {
-    db::Query query(connection,
-                    "SELECT i.CODIGO_CONTA_CONTABIL, DSUM(CASE WHEN i.TIPO = 'C' THEN -i.VALOR ELSE i.VALOR END)"
-                    "  FROM LANCAMENTO_CONTABIL l"
-                    "  JOIN ITEM_LANCAMENTO_CONTABIL i ON i.ID_LANCAMENTO_CONTABIL = l.ID_LANCAMENTO_CONTABIL"
-                    "  JOIN CONTA_CONTABIL c ON c.CODIGO_CONTA_CONTABIL = i.CODIGO_CONTA_CONTABIL"
-                    " WHERE l.CODIGO_EMPRESA = :empresa AND l.DATA BETWEEN :inicio AND :fim AND l.ORIGEM <> 9"
-                    "   AND c.GRUPO_CONTAS = 4"
-                    " GROUP BY i.CODIGO_CONTA_CONTABIL");
-    bind(query, period);
-    for (query.open(); !query.eof(); query.next())
-      movements_[query.field(0).asInt()] = query.field(1).asDecimal();
+    for (const Mapping& mapping : mappings)
+      if (mapping.active && closedClasses.contains(mapping.firstClass)) candidates_.insert(mapping.code);
   }
 
   static void bind(db::Query& query, const TaxBookPeriod& period) {
@@ -111,7 +107,7 @@ class ReferentialMovement {
     return false;
   }
 
-  std::set<std::string> closedClasses_;
+  std::set<std::int64_t> closingAccounts_;
   std::set<std::string> candidates_;
   std::map<std::int64_t, std::vector<std::string>> mappedCodes_;
   std::map<std::int64_t, Decimal> movements_;
