@@ -98,10 +98,11 @@ TF_ApuracaoContabilDetalhe::PeriodDates TF_ApuracaoContabilDetalhe::periodDates(
   period.end = dates.fieldByName("DATA_FINAL").value();
   if (period.start.isNull()) return period;
   const int year = period.start.asDate().year();
-  const int bounds[4][4] = {{1, 1, 3, 31}, {4, 1, 6, 30}, {7, 1, 9, 30}, {10, 1, 12, 31}};
-  for (std::size_t q = 0; q < 4; ++q)
-    period.quarters[q] = {db::Value(db::Date(year, bounds[q][0], bounds[q][1])),
-                          db::Value(db::Date(year, bounds[q][2], bounds[q][3]))};
+  for (std::size_t q = 0; q < 4; ++q) {
+    const db::Date first(year, 3 * static_cast<int>(q) + 1, 1);
+    period.quarters[q].first = first;
+    period.quarters[q].second = first.addMonths(2).lastOfMonth();
+  }
   return period;
 }
 
