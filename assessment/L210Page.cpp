@@ -158,30 +158,13 @@ void L210Page::AbreMovimentosL210(int tab) {
   enableValue();
 }
 
-void L210Page::RecalculaColunaL210(int tab) {
-  const auto [start, end] = periodOf(tab);
-  if (!start.isNull())
-    assessment::RecalculaColunaL210(form_.connection(), form_.assessmentId(), start.asDate(), end.asDate());
-  reopenOnCurrentRow();
-}
-
-void L210Page::reopenOnCurrentRow() {
-  db::Dataset& lines = Q_Movimentos_L210.dataset;
-  const db::Value current = lines.isActive() && !lines.isEmpty() ? lines.fieldByName("ID_APURACAO_L210").value()
-                                                                : db::Value();
-  AbreMovimentosL210(TbC_L210.tabIndex());
-  if (!current.isNull()) lines.locate("ID_APURACAO_L210", current);
-}
-
 void L210Page::TbC_L210Change() {
   db::Dataset& lines = Q_Movimentos_L210.dataset;
   if (lines.isActive() && (lines.state() == db::DatasetState::Edit || lines.state() == db::DatasetState::Insert)) {
     lines.post();  // stores the value and its own quarter's computed lines
-    for (int quarter = 0; quarter < 4; ++quarter) {
-      const auto [start, end] = periodOf(quarter);
+    for (const auto& [start, end] : form_.periodDates().quarters)
       if (!start.isNull())
         assessment::RecalculaColunaL210(form_.connection(), form_.assessmentId(), start.asDate(), end.asDate());
-    }
   }
   AbreMovimentosL210(TbC_L210.tabIndex());
 }

@@ -38,8 +38,6 @@ class L210Page {
   void MontaAbasL210();
   // The tab's quarter (0 to 3), or the assessment's own period for any other index.
   void AbreMovimentosL210(int tab);
-  // The six computed lines of the tab's period, then the list again on the row it was on.
-  void RecalculaColunaL210(int tab);
   void TbC_L210Change();
   void SPB_CopyL210Click();
   // The "Valor" column is typed only on "E" lines of an open assessment.
@@ -47,8 +45,6 @@ class L210Page {
 
  private:
   [[nodiscard]] std::pair<db::Value, db::Value> periodOf(int tab);
-  // The tab's list again, on the row it was on.
-  void reopenOnCurrentRow();
 
   TF_ApuracaoContabilDetalhe& form_;
 };

@@ -10,14 +10,10 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "platform/erp/server/NextKey.h"
 
 namespace apuracao::erp {
 namespace {
-
-std::int64_t nextKey(db::Connection& connection, const char* sequence) {
-  db::Query query(connection, std::string("SELECT NEXTVAL('").append(sequence).append("')"));
-  return query.scalar().asInt();
-}
 
 // Sets one date column of the assessment's rows to `bound` where it lies on the wrong side of it.
 void clamp(db::Connection& connection, const db::Value& assessment, const char* column, const char* wrongSide,

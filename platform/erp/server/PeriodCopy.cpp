@@ -12,6 +12,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "platform/erp/server/NextKey.h"
 
 namespace apuracao::erp {
 namespace {
@@ -36,11 +37,6 @@ struct Period {
   db::Date end;
   friend bool operator==(const Period&, const Period&) = default;
 };
-
-std::int64_t nextKey(db::Connection& connection, const std::string& sequence) {
-  db::Query query(connection, "SELECT NEXTVAL('" + sequence + "')");
-  return query.scalar().asInt();
-}
 
 Assessment assessmentOf(db::Connection& connection, const Book& book, const db::Value& id) {
   db::Query query(connection,
