@@ -21,6 +21,7 @@ int runCommandLine(std::span<const std::string> arguments, Output output) {
   addInitDbCommand(app, output);
   addListCommand(app, output);
   addEcdCommand(app, output);
+  addEcfCommand(app, output);
   addExportCommand(app, output);
   addClosingCommands(app, output);
 

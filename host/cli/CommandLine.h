@@ -26,6 +26,7 @@ int runCommandLine(std::span<const std::string> arguments, Output output);
 void addInitDbCommand(CLI::App& app, Output output);
 void addListCommand(CLI::App& app, Output output);
 void addEcdCommand(CLI::App& app, Output output);
+void addEcfCommand(CLI::App& app, Output output);
 void addExportCommand(CLI::App& app, Output output);
 void addClosingCommands(CLI::App& app, Output output);  // close, reopen
 
