@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <stdexcept>
 #include <string>
 
 #include "sped/ecf/tests/EcfFixture.h"
@@ -66,13 +67,26 @@ TEST_F(EcfRunFaults, EachFileStepFailsInTurnWithoutDamage) {
   }
 }
 
-TEST_F(EcfRunFaults, AValueNoFieldCanCarryStopsTheRunAndKeepsThePreviousFile) {
-  writeBytes(target(), "previous file");
-  sql("INSERT INTO APURACAO_CONTABIL_SOCIOS (ID_APURACAO_CONTABIL_SOCIOS, ID_APURACAO_CONTABIL, ID_PAIS, NOM_EMP,"
-      " VL_REM_TRAB) VALUES (1, 1, (SELECT ID_PAIS FROM PAIS WHERE CODIGO_SISCOMEX = 105), 'Sócio',"
-      " 12345678901234567.25)");
-  EXPECT_THAT(failure(parameters()), HasSubstr("cannot be written in a SPED field"));
-  expectUndamaged();
+// A run stopped at any of its progress points (the user's interrupt, an error
+// in the middle of a block) leaves the previous file.
+TEST_F(EcfRunFaults, ARunStoppedAtAnyPointKeepsThePreviousFile) {
+  for (int stopAt = 1;; ++stopAt) {
+    SCOPED_TRACE(stopAt);
+    writeBytes(target(), "previous file");
+    int calls = 0;
+    EcfParameters p = parameters();
+    p.progress.processMessages = [&calls, stopAt] {
+      if (++calls == stopAt) throw std::runtime_error("interrupted");
+    };
+    try {
+      runEcf(connection, p, *findEcfLayout("0011"));
+      EXPECT_GT(stopAt, 3);  // block 0, J, K, ...: several points to stop at
+      break;
+    } catch (const std::runtime_error& error) {
+      EXPECT_STREQ(error.what(), "interrupted");
+    }
+    expectUndamaged();
+  }
 }
 
 TEST_F(EcfRunFaults, RefusesAFolderAnUnknownAssessmentAndAnotherCompanysAssessment) {
