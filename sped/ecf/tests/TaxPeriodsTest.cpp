@@ -12,7 +12,8 @@ namespace apuracao::sped::ecf {
 namespace {
 
 EcfAssessment assessment(db::Date start, db::Date end, std::string form, int taxation = 1,
-                         std::optional<std::string> reduction = "E", std::string periodTaxation = "R") {
+                         std::optional<std::string> reduction = "E", std::string periodTaxation = "R",
+                         std::string presumedBookkeeping = "L") {
   EcfAssessment a;
   a.initialDate = start;
   a.finalDate = end;
@@ -20,14 +21,17 @@ EcfAssessment assessment(db::Date start, db::Date end, std::string form, int tax
   a.taxationForm = taxation;
   a.reductionBalances = std::move(reduction);
   a.periodTaxation = std::move(periodTaxation);
-  a.presumedBookkeeping = "L";
+  a.presumedBookkeeping = std::move(presumedBookkeeping);
   return a;
 }
 
 // "T01 01012014-31032014" per period, for comparing whole lists at a glance.
 std::vector<std::string> texts(const std::vector<TaxPeriod>& periods) {
   std::vector<std::string> out;
-  for (const TaxPeriod& p : periods) out.push_back(p.code + " " + p.start.compact() + "-" + p.end.compact());
+  for (const TaxPeriod& p : periods) {
+    std::string& text = out.emplace_back(p.code);
+    text.append(" ").append(p.start.compact()).append("-").append(p.end.compact());
+  }
   return out;
 }
 
@@ -66,9 +70,7 @@ TEST(TaxPeriods, BalancePeriodsFollowTheFormOfAssessmentAndTheMonthsCovered) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(texts(balancePeriods(c.assessment)), c.periods);
   }
-  EcfAssessment withBooks = assessment(jan1, dec31, "T", 5);
-  withBooks.presumedBookkeeping = "C";
-  EXPECT_EQ(balancePeriods(withBooks).size(), 4U);
+  EXPECT_EQ(balancePeriods(assessment(jan1, dec31, "T", 5, "E", "R", "C")).size(), 4U);
 }
 
 TEST(TaxPeriods, StatementPeriodsNeedRealProfitQuartersButNoBookkeeping) {
