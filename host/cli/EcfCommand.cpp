@@ -1,7 +1,7 @@
-// apuracao ecf --db DB --assessment ID --out FILE [--store]
+// apuracao ecf --db DB --assessment ID --out FILE [--layout 00NN] [--store]
 //
 // Writes the ECF file of a closed assessment in the layout the database names
-// for its start date and special situation. Refuses what the assessment's
+// for its start date and special situation, or in the one --layout names. Refuses what the assessment's
 // closing page refuses before a generation, with the same messages. With
 // --store the finished file is kept in the assessment (ECF_ARQUIVO_GERADO)
 // with who generated it and when. Prints the finished file's path; progress
@@ -32,6 +32,7 @@ struct EcfOptions {
   std::string database;
   std::int64_t assessment = 0;
   std::string out;
+  std::string layout;  // empty: the assessment's
   bool store = false;
 };
 
@@ -60,13 +61,15 @@ void generate(const EcfOptions& options, Output output) {
   // The closing page's checks; the command line has no "Retificadora" choice to leave empty.
   if (auto refusal = assessment::refuseEcfGeneration(connection, options.assessment, options.out, 0))
     refuse(refusal->aboutPath ? refusal->text + "\r(--out)" : refusal->text);
-  const sped::ecf::EcfLayout* layout = sped::ecf::findEcfLayout(assessment.layoutVersion);
+  const std::string version = options.layout.empty() ? assessment.layoutVersion : options.layout;
+  const sped::ecf::EcfLayout* layout = sped::ecf::findEcfLayout(version);
+  if (layout == nullptr && !options.layout.empty()) refuse("the module has no ECF layout \"" + version + "\"\r(--layout)");
   if (layout == nullptr)
     throw std::runtime_error("the ECF layout of assessment " + std::to_string(options.assessment) + " is \"" +
                              assessment.layoutVersion + "\", for which the module has no generator");
 
   sped::ecf::EcfParameters parameters;
-  parameters.version = assessment.layoutVersion;
+  parameters.version = std::string(layout->version);
   parameters.targetPath = options.out;
   parameters.company = assessment.company;
   parameters.assessmentId = options.assessment;
@@ -101,6 +104,7 @@ void addEcfCommand(CLI::App& app, Output output) {
   command->add_option("--db", options->database, "ERP database file")->required();
   command->add_option("--assessment", options->assessment, "ID_APURACAO_CONTABIL of the assessment")->required();
   command->add_option("--out", options->out, "The ECF file to write");
+  command->add_option("--layout", options->layout, "The ECF layout to write (0001 to 0011) instead of the assessment's");
   command->add_flag("--store", options->store, "Keep the file in the assessment, with who generated it and when");
   command->callback([options, output] { generate(*options, output); });
 }

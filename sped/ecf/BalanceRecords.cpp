@@ -76,9 +76,12 @@ std::vector<BalanceLine> writeK155(const EcfContext& context, const TaxPeriod& p
       if (!moved.contains(account.id)) continue;
       const auto [first, last] = referential.equal_range(account.id);
       for (auto it = first; it != last; ++it) {
+        // Up to layout 4 the mapping carries the final balance only.
         writer.begin("K156").field(it->second);
-        signedAmount(writer, line.opening);
-        writer.field(line.debit.abs()).field(line.credit.abs());
+        if (context.layout.since(5)) {
+          signedAmount(writer, line.opening);
+          writer.field(line.debit.abs()).field(line.credit.abs());
+        }
         signedAmount(writer, line.opening + totals.movement());
         writer.end();
       }
@@ -139,16 +142,20 @@ std::map<std::size_t, db::Decimal> resultMovements(const EcfContext& context, co
 
 // K356's referential code of each result account closed on `day`: the
 // account's referential account at the period's start, valid over the whole
-// period, under the level rule (the code's level, the account's parent).
+// period (up to layout 3: whose validity lies inside the period), under the
+// level rule (the code's level, the account's parent).
 std::map<std::int64_t, std::string> closedResultCodes(const EcfContext& context, const TaxPeriod& period,
                                                       db::Date day) {
+  const std::string validity = context.layout.since(4)
+                                   ? "p.DATA_INICIO_VALIDADE <= :inicio AND COALESCE(p.DATA_FIM_VALIDADE, :hoje) >= :fim"
+                                   : "p.DATA_INICIO_VALIDADE >= :inicio AND COALESCE(p.DATA_FIM_VALIDADE, :hoje) <= :fim";
   db::Query query(context.connection,
                   "SELECT c.CODIGO_CONTA_CONTABIL, p.CODIGO, NIVEL(p.CODIGO)"
                   "  FROM CONTA_CONTABIL c"
                   "  JOIN PLANO_CONTAS_REFERENCIAL p"
                   "    ON p.ID_PLANO_CONTAS_REFERENCIAL = PLANO_CONTABIL_REFERENCIAL(c.CODIGO_CONTA_CONTABIL, :inicio)"
                   " WHERE c.CODIGO_EMPRESA = :empresa AND c.GRUPO_CONTAS = 4 AND c.ATIVA = 1"
-                  "   AND p.DATA_INICIO_VALIDADE <= :inicio AND COALESCE(p.DATA_FIM_VALIDADE, :hoje) >= :fim"
+                  "   AND " + validity +
                   "   AND EXISTS (SELECT 1 FROM ITEM_LANCAMENTO_CONTABIL i"
                   "                 JOIN LANCAMENTO_CONTABIL l ON l.ID_LANCAMENTO_CONTABIL = i.ID_LANCAMENTO_CONTABIL"
                   "                WHERE i.CODIGO_CONTA_CONTABIL = c.CODIGO_CONTA_CONTABIL"
@@ -168,11 +175,37 @@ std::map<std::int64_t, std::string> closedResultCodes(const EcfContext& context,
   return codes;
 }
 
+// Up to layout 4, K356 carries each account's balance before the closing:
+// its balance before the period's last day (the company's branches) and the
+// movement of the closing day's entries that are not closing entries.
+std::map<std::size_t, db::Decimal> balancesBeforeClosing(const EcfContext& context, const TaxPeriod& period,
+                                                          db::Date day) {
+  std::map<std::size_t, db::Decimal> balances;
+  const ecd::AccountAggregate& atEnd = context.aggregates.of(period.end, period.end);
+  for (std::size_t i = 0; i < context.chart.size(); ++i) balances[i] = atEnd[i].opening();
+  db::Query query(context.connection,
+                  "SELECT i.CODIGO_CONTA_CONTABIL,"
+                  "       DSUM(CASE WHEN i.TIPO = 'D' THEN i.VALOR END), DSUM(CASE WHEN i.TIPO = 'C' THEN i.VALOR END)"
+                  "  FROM LANCAMENTO_CONTABIL l"
+                  "  JOIN ITEM_LANCAMENTO_CONTABIL i ON i.ID_LANCAMENTO_CONTABIL = l.ID_LANCAMENTO_CONTABIL"
+                  " WHERE l.CODIGO_EMPRESA = :empresa AND l.DATA = :encerramento AND l.ORIGEM <> 9"
+                  " GROUP BY i.CODIGO_CONTA_CONTABIL");
+  query.setParam("empresa", context.assessment.company);
+  query.setParam("encerramento", day);
+  for (query.open(); !query.eof(); query.next())
+    if (const auto index = context.chart.indexOf(query.field(0).asInt()))
+      balances[*index] += decimalOf(query.field(1)) - decimalOf(query.field(2));
+  return balances;
+}
+
 // K355 and, after each, its K356 line.
 std::vector<ResultLine> writeK355(const EcfContext& context, const TaxPeriod& period) {
   const std::optional<db::Date> day = closingDay(context, period);
   const std::map<std::int64_t, std::string> closed =
       day ? closedResultCodes(context, period, *day) : std::map<std::int64_t, std::string>();
+  const std::map<std::size_t, db::Decimal> beforeClosing =
+      day && !context.layout.since(5) ? balancesBeforeClosing(context, period, *day)
+                                      : std::map<std::size_t, db::Decimal>();
   std::vector<ResultLine> lines;
   for (const auto& [index, movement] : resultMovements(context, period)) {
     const ecd::Account& account = context.chart[index];
@@ -183,7 +216,7 @@ std::vector<ResultLine> writeK355(const EcfContext& context, const TaxPeriod& pe
     writer.end();
     if (const auto code = closed.find(account.id); code != closed.end()) {
       writer.begin("K356").field(code->second);
-      signedAmount(writer, movement);
+      signedAmount(writer, context.layout.since(5) ? movement : beforeClosing.at(index));
       writer.end();
     }
   }
@@ -197,7 +230,7 @@ void writeBlockK(const EcfContext& context) {
   context.writer.write("K001", "0");
   const auto referential = mappedCodes(context);
   std::vector<PeriodBalances> periods;
-  for (const TaxPeriod& period : balancePeriods(context.assessment)) {
+  for (const TaxPeriod& period : balancePeriods(context.assessment, context.layout)) {
     context.writer.write("K030", spedDate(period.start), spedDate(period.end), period.code);
     PeriodBalances& balances = periods.emplace_back(PeriodBalances{period.code, {}, {}});
     balances.balances = writeK155(context, period, referential);

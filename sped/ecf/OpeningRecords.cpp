@@ -49,40 +49,72 @@ bool write0000(const EcfContext& context) {
                    std::pair{"versao", version}) > 0;
 }
 
+// Layouts 1 and 2 close 0010 with OPT_EXT_RTT and DIF_FCONT, which layout 3
+// replaced by IND_REC_RECEITA; OPT_PAES is there up to layout 6; from layout 4
+// the quarter and month indicators are spread over the period's months.
 void write0010(const EcfContext& context) {
   const RecordField fields[]{
-      {"'0010'"}, {"' '"},  // HASH_ECF_ANTERIOR
-      {"a.ECF_OPT_REFIS"}, {"a.ECF_FORMA_TRIBUTACAO"}, {"a.ECF_FORMA_APURACAO"}, {"a.ECF_COD_QUALIF_PJ"},
-      {"CAST(:forma_trib_per AS VARCHAR(4))"}, {"CAST(:mes_bal_red AS VARCHAR(12))"}, {"a.ECF_TIP_ESC_PRE"},
-      {"' '"}, {"' '"}, {"' '"},  // TIP_ENT, FORMA_APUR_I, APUR_CSLL
-      {"CASE WHEN a.ECF_FORMA_TRIBUTACAO IN (1, 2, 6, 8, 9) THEN NULL ELSE a.ECF_IND_REC_RECEITA END"},
+      {"'0010'"},
+      {"' '"},  // HASH_ECF_ANTERIOR
+      {"a.ECF_OPT_REFIS"},
+      {"a.ECF_OPT_PAES", 1, 6},
+      {"a.ECF_FORMA_TRIBUTACAO"},
+      {"a.ECF_FORMA_APURACAO"},
+      {"a.ECF_COD_QUALIF_PJ"},
+      {"a.ECF_FORMA_TRIB_PER", 1, 3},
+      {"a.ECF_MES_BAL_RED", 1, 3},
+      {"CAST(:forma_trib_per AS VARCHAR(4))", 4},
+      {"CAST(:mes_bal_red AS VARCHAR(12))", 4},
+      {"a.ECF_TIP_ESC_PRE"},
+      {"' '"},  // TIP_ENT
+      {"' '"},  // FORMA_APUR_I
+      {"' '"},  // APUR_CSLL
+      {"a.ECF_OPT_EXT_RTT", 1, 2},
+      {"a.ECF_DIF_FCONT", 1, 2},
+      {"CASE WHEN a.ECF_FORMA_TRIBUTACAO IN (1, 2, 6, 8, 9) THEN NULL ELSE a.ECF_IND_REC_RECEITA END", 3},
   };
   writeRows(context, recordStatement(fields, context.layout, kAssessmentOnly),
             std::pair{"forma_trib_per", quarterlyTaxation(context.assessment)},
             std::pair{"mes_bal_red", monthlyReductionBalances(context.assessment)});
 }
 
+// Up to layout 6 three more indicators (donations to electoral campaigns,
+// export sales, commercial exporter); from layout 10 the last three.
 void write0020(const EcfContext& context) {
   const RecordField fields[]{
       {"'0020'"},
       {"a.ECF_IND_ALIQ_CSLL"}, {"a.ECF_IND_QTE_SCP"}, {"a.ECF_IND_ADM_FUN_CLU"}, {"a.ECF_IND_PART_CONS"},
       {"a.ECF_IND_OP_EXT"}, {"a.ECF_IND_OP_VINC"}, {"a.ECF_IND_PJ_ENQUAD"}, {"a.ECF_IND_PART_EXT"},
       {"a.ECF_IND_ATIV_RURAL"}, {"a.ECF_IND_LUC_EXP"}, {"a.ECF_IND_RED_ISEN"}, {"a.ECF_IND_FIN"},
-      {"a.ECF_IND_PART_COLIG"}, {"a.ECF_IND_REC_EXT"}, {"a.ECF_IND_ATIV_EXT"}, {"a.ECF_IND_PGTO_EXT"},
+      {"a.ECF_IND_DOA_ELEIT", 1, 6},
+      {"a.ECF_IND_PART_COLIG"},
+      {"a.ECF_IND_VEND_EXP", 1, 6},
+      {"a.ECF_IND_REC_EXT"}, {"a.ECF_IND_ATIV_EXT"},
+      {"a.ECF_IND_COM_EXP", 1, 6},
+      {"a.ECF_IND_PGTO_EXT"},
       {"a.ECF_IND_ECOM_TI"}, {"a.ECF_IND_ROY_REC"}, {"a.ECF_IND_ROY_PAG"}, {"a.ECF_IND_REND_SERV"},
       {"a.ECF_IND_PGTO_REM"}, {"a.ECF_IND_INOV_TEC"}, {"a.ECF_IND_CAP_INF"}, {"a.ECF_IND_PJ_HAB"},
       {"a.ECF_IND_POLO_AM"}, {"a.ECF_IND_ZON_EXP"}, {"a.ECF_IND_AREA_COM"},
-      {"COALESCE(a.ECF_IND_PAIS_A_PAIS, 'N')"}, {"COALESCE(a.ECF_IND_DEREX, 'N')"}, {"a.ECF_IND_PR_TRANSF"},
+      {"COALESCE(a.ECF_IND_PAIS_A_PAIS, 'N')", 10}, {"COALESCE(a.ECF_IND_DEREX, 'N')", 10},
+      {"a.ECF_IND_PR_TRANSF", 10},
   };
   writeRows(context, recordStatement(fields, context.layout, kAssessmentOnly));
 }
 
+// Layout 9 lists the special regimes of its time; from layout 10 those of today.
 void write0021(const EcfContext& context) {
   const RecordField fields[]{
-      {"'0021'"}, {"a.IND_REPES"}, {"a.IND_RECAP"}, {"a.IND_PADIS"}, {"a.IND_REIDI"}, {"a.IND_RECINE"},
-      {"a.IND_RETID"}, {"a.IND_OLEO_BUNKER"}, {"a.IND_REPORTO"}, {"a.IND_RET_II"}, {"a.IND_RET_PMCMV"},
-      {"a.IND_RET_EEI"}, {"a.IND_EBAS"}, {"a.IND_REPETRO_INDUSTRIALIZACAO"}, {"a.IND_REPETRO_NACIONAL"},
-      {"a.IND_REPETRO_PERMANENTE"}, {"a.IND_REPETRO_TEMPORARIO"},
+      {"'0021'"}, {"a.IND_REPES"}, {"a.IND_RECAP"}, {"a.IND_PADIS"},
+      {"a.IND_PATVD", 9, 9},
+      {"a.IND_REIDI"},
+      {"a.IND_REPENEC", 9, 9}, {"a.IND_REICOMP", 9, 9}, {"a.IND_RETAERO", 9, 9},
+      {"a.IND_RECINE"},
+      {"a.IND_RESIDUOS_SOLIDOS", 9, 9}, {"a.IND_RECOPA", 9, 9}, {"a.IND_COPA_DO_MUNDO", 9, 9},
+      {"a.IND_RETID"},
+      {"a.IND_REPNBL_REDES", 9, 9}, {"a.IND_REIF", 9, 9}, {"a.IND_OUTROS", 9, 9},
+      {"a.IND_OLEO_BUNKER", 10}, {"a.IND_REPORTO", 10}, {"a.IND_RET_II", 10}, {"a.IND_RET_PMCMV", 10},
+      {"a.IND_RET_EEI", 10}, {"a.IND_EBAS", 10}, {"a.IND_REPETRO_INDUSTRIALIZACAO", 10},
+      {"a.IND_REPETRO_NACIONAL", 10}, {"a.IND_REPETRO_PERMANENTE", 10}, {"a.IND_REPETRO_TEMPORARIO", 10},
   };
   writeRows(context,
             recordStatement(fields, context.layout, std::string(kAssessmentOnly) + " AND a.ECF_IND_PJ_HAB = 'S'"));

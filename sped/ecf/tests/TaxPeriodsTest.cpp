@@ -36,6 +36,7 @@ std::vector<std::string> texts(const std::vector<TaxPeriod>& periods) {
 }
 
 const db::Date jan1(2014, 1, 1), dec31(2014, 12, 31);
+const EcfLayout& layout11 = *findEcfLayout("0011");
 
 TEST(TaxPeriods, BalancePeriodsFollowTheFormOfAssessmentAndTheMonthsCovered) {
   struct Case {
@@ -68,16 +69,53 @@ TEST(TaxPeriods, BalancePeriodsFollowTheFormOfAssessmentAndTheMonthsCovered) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(texts(balancePeriods(c.assessment)), c.periods);
+    EXPECT_EQ(texts(balancePeriods(c.assessment, layout11)), c.periods);
   }
-  EXPECT_EQ(balancePeriods(assessment(jan1, dec31, "T", 5, "E", "R", "C")).size(), 4U);
+  EXPECT_EQ(balancePeriods(assessment(jan1, dec31, "T", 5, "E", "R", "C"), layout11).size(), 4U);
+}
+
+// The earlier layouts draw the same periods otherwise: a table of one period
+// (February to August 2014) through every scheme.
+TEST(TaxPeriods, EarlierLayoutsDrawCalendarPeriods) {
+  const db::Date feb10(2014, 2, 10), aug20(2014, 8, 20);
+  struct Case {
+    const char* layout;
+    EcfAssessment assessment;
+    std::vector<std::string> periods;
+  };
+  const std::vector<Case> cases = {
+      {"0003", assessment(feb10, aug20, "T"),
+       {"T01 01012014-31032014", "T02 01042014-30062014", "T03 01072014-30092014", "T04 01102014-31122014"}},
+      {"0004", assessment(feb10, aug20, "T"),
+       {"T01 01012014-31032014", "T02 01042014-30062014", "T03 01072014-30092014"}},
+      {"0005", assessment(feb10, aug20, "T"),
+       {"T01 10022014-31032014", "T02 01042014-30062014", "T03 01072014-20082014"}},
+      {"0001", assessment(feb10, aug20, "A"),
+       {"A00 10022014-20082014", "A01 01012014-31012014", "A02 01012014-28022014", "A03 01012014-31032014",
+        "A04 01012014-30042014", "A05 01012014-31052014", "A06 01012014-30062014", "A07 01012014-31072014",
+        "A08 01012014-31082014", "A09 01012014-30092014", "A10 01012014-31102014", "A11 01012014-30112014",
+        "A12 01012014-31122014"}},
+      {"0004", assessment(feb10, aug20, "A"),
+       {"A00 10022014-20082014", "A01 01012014-31012014", "A02 01012014-28022014", "A03 01012014-31032014",
+        "A04 01012014-30042014", "A05 01012014-31052014", "A06 01012014-30062014", "A07 01012014-31072014",
+        "A08 01012014-31082014"}},
+      // Reduction balances or not, from layout 5 to 9: the months covered.
+      {"0009", assessment(feb10, aug20, "A", 1, "E"),
+       {"A00 10022014-20082014", "A02 10022014-28022014", "A03 10022014-31032014", "A04 10022014-30042014",
+        "A05 10022014-31052014", "A06 10022014-30062014", "A07 10022014-31072014", "A08 10022014-31082014"}},
+      {"0010", assessment(feb10, aug20, "A", 1, "E"), {"A00 10022014-20082014"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.layout) + " " + c.assessment.assessmentForm);
+    EXPECT_EQ(texts(balancePeriods(c.assessment, *findEcfLayout(c.layout))), c.periods);
+  }
 }
 
 TEST(TaxPeriods, StatementPeriodsNeedRealProfitQuartersButNoBookkeeping) {
-  EXPECT_TRUE(statementPeriods(assessment(jan1, dec31, "T", 1, "E", "E")).empty());
-  EXPECT_EQ(texts(statementPeriods(assessment(db::Date(2014, 7, 1), dec31, "T", 1, "E", "R"))),
+  EXPECT_TRUE(statementPeriods(assessment(jan1, dec31, "T", 1, "E", "E"), layout11).empty());
+  EXPECT_EQ(texts(statementPeriods(assessment(db::Date(2014, 7, 1), dec31, "T", 1, "E", "R"), layout11)),
             (std::vector<std::string>{"T03 01072014-30092014", "T04 01102014-31122014"}));
-  EXPECT_EQ(texts(statementPeriods(assessment(jan1, dec31, "A", 5))),
+  EXPECT_EQ(texts(statementPeriods(assessment(jan1, dec31, "A", 5), layout11)),
             (std::vector<std::string>{"A00 01012014-31122014"}));
 }
 
