@@ -237,7 +237,7 @@ void writeBlockK(const EcfContext& context) {
     balances.results = writeK355(context, period);
     context.progress("K355");
   }
-  if (!context.assessment.justification.empty()) writeJustifications(context, periods);
+  if (context.layout.has("K915") && !context.assessment.justification.empty()) writeJustifications(context, periods);
   context.writer.writeClosing("K990");
 }
 

@@ -43,7 +43,9 @@ bool write0000(const EcfContext& context) {
       {"CASE WHEN a.ECF_SIT_ESPECIAL = 6 THEN a.ECF_PAT_REMAN_CIS END"}, {situationDate}, {start}, {end},
       {"a.ECF_RETIFICADORA"}, {"a.ECF_NUM_REC"}, {"a.ECF_ECD_TIPO"}, {"a.ECF_ECD_COD_SCP"},
   };
-  std::string version = context.parameters.version;
+  // Only layout 11's generator is told its version; the earlier ones write their own.
+  std::string version(context.layout.takesVersion ? std::string_view(context.parameters.version)
+                                                   : context.layout.version);
   if (version.size() < 4) version.insert(0, 4 - version.size(), '0');
   return writeRows(context, recordStatement(fields, context.layout, kAssessmentCompany),
                    std::pair{"versao", version}) > 0;
