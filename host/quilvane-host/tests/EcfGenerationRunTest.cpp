@@ -16,8 +16,6 @@
 #include <QToolButton>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -30,11 +28,6 @@ namespace host = apuracao::host;
 using namespace apuracao::host::testing;  // NOLINT: the run helpers read as the user's actions
 
 namespace {
-
-std::string bytesOf(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class EcfGenerationRunTest : public RunFolders {
  protected:
