@@ -151,6 +151,18 @@ def described_values(description, values):
     return values + extra
 
 
+CODE_TOKENS = {"CNPJ", "CPF", "NIRE", "CEP", "SCP", "PAIS", "MUN", "EMP"}
+
+
+def exact_code(name, size):
+    tokens = name.split("_")
+    return size == 1 or any(t in CODE_TOKENS or t.startswith("COD") or t in ("DT", "DATA") for t in tokens)
+
+
+# Records whose fields the file itself defines (ECD I510 defines the fields of I550 and I555).
+OPEN_RECORDS = {"ecd": {"I550", "I555"}, "ecf": set()}
+
+
 def field_spec(record, name, kind, size_text, decimal_text, values_text, required_text, description=""):
     kind = kind.strip().upper()
     ftype = "N" if kind.startswith("N") else "C"
@@ -160,10 +172,10 @@ def field_spec(record, name, kind, size_text, decimal_text, values_text, require
     size = alt = 0
     if len(sizes) == 1:
         size = sizes[0]
-        # A number without decimals of a given size is an identification code, a
-        # date or an indicator: exactly that many digits. Sizes of 15 and more are
-        # the manuals' counters and amounts: maxima.
-        size_rule = "Exact" if ftype == "N" and decimals is None and size < 15 else "Max"
+        # The manuals ask for exactly that many digits of identification codes
+        # (CNPJ, CPF, NIRE, CEP, codes of companies, countries, cities), dates
+        # and one-digit indicators; the sizes of counts and amounts are maxima.
+        size_rule = "Exact" if ftype == "N" and decimals is None and size < 15 and exact_code(name, size) else "Max"
     elif len(sizes) == 2 and ftype == "N":  # "CPF (11) CNPJ (14)"
         size, alt, size_rule = sizes[0], sizes[1], "ExactOneOf"
     is_date = ftype == "N" and size == 8 and size_rule == "Exact" and re.search(r"(^|_)(DT|DATA)(_|$)", name)
@@ -340,8 +352,9 @@ def emit(layout, out_dir):
     for code in codes:
         level, most = levels.get(code, (-1, 0))
         n = len(layout.fields[code])
+        open_fields = "true" if code in OPEN_RECORDS[layout.kind] else "false"
         lines.append(f"    {{{cpp_string(code)}, {level}, {cpp_string(parent.get(code, ''))}, {most}, "
-                     f"std::span(kFields + {offsets[code]}, {n})}},")
+                     f"std::span(kFields + {offsets[code]}, {n}), {open_fields}}},")
     lines += [
         "};",
         "",

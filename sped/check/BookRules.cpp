@@ -13,12 +13,13 @@ struct PeriodDates {
   std::string_view record;
   std::array<std::string_view, 2> fields;
 };
-constexpr std::array<PeriodDates, 6> kEcdPeriodDates = {{
+// J005 is not one: its statements start after the last closing, "even when that
+// date is not in the period of the ECD" (ECD manual, J005 DT_INI).
+constexpr std::array<PeriodDates, 5> kEcdPeriodDates = {{
     {"I150", {"DT_INI", "DT_FIN"}},
     {"I200", {"DT_LCTO", ""}},
     {"I300", {"DT_BCTE", ""}},
     {"I350", {"DT_RES", ""}},
-    {"J005", {"DT_INI", "DT_FIN"}},
     {"K030", {"DT_INI", "DT_FIN"}},
 }};
 constexpr std::array<PeriodDates, 3> kEcfPeriodDates = {{

@@ -177,6 +177,7 @@ class SpedChecker::State {
       return;
     }
     hierarchy(*record, line);
+    if (record->spec->openFields) return;
     if (fields_.size() < record->leastFields || fields_.size() > record->fields.size()) {
       const std::string expected = record->leastFields == record->fields.size()
                                        ? std::to_string(record->fields.size())

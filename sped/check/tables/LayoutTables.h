@@ -44,6 +44,7 @@ struct RecordSpec {
   std::string_view parent;       // the record one level up; empty at levels 0 and 1
   std::uint8_t maxPerParent = 0; // 1: at most once under each parent record; 0: any number
   std::span<const FieldSpec> fields;  // REG first
+  bool openFields = false;       // fields defined by the file itself (ECD I550, I555 by I510)
 };
 
 struct LayoutTable {
