@@ -151,7 +151,7 @@ def described_values(description, values):
     return values + extra
 
 
-CODE_TOKENS = {"CNPJ", "CPF", "NIRE", "CEP", "SCP", "PAIS", "MUN", "EMP"}
+CODE_TOKENS = {"CNPJ", "CPF", "NIRE", "CEP", "PAIS", "MUN", "EMP"}
 
 
 def exact_code(name, size):
@@ -257,12 +257,31 @@ class Layout:
         self.order = order     # [(code, level, max)]
 
 
+# Records whose tables the extraction lost, as the manual's own section prints
+# them (ECF 9990, ECF manual of layout 0004, "REGISTRO 9990: ENCERRAMENTO DO BLOCO 9").
+LOST_RECORDS = {
+    "ecf": {"9990": ([("REG", "C", "4", "-", "[9990]", "Sim"), ("QTD_LIN", "N", "-", "-", "-", "Sim")], 1, 1, "9900")},
+    "ecd": {},
+}
+# Record codes an open library misspells: {wrong: right}.
+LIBRARY_CODES = {"9099": "9990"}  # python-sped-ecf's "Encerramento do Bloco 9"
+
+
 def manual_layout(args, kind, version):
     (fc, fp), (rc, rp) = MANUAL[(kind, version)]
     fields = read_manual_fields(git_show(args.extractor, fc, fp))
+    lost = {}
+    for code, (rows, level, most, after) in LOST_RECORDS[kind].items():
+        if code not in fields:
+            fields[code] = [field_spec(code, *row) for row in rows]
+            lost[after] = (code, level, most)
     fixes = SECTION_LEVELS.get((kind, version), {})
-    order = [(c, fixes.get(c, lvl), mx) for c, lvl, mx in read_records(git_show(args.extractor, rc, rp))
-             if c in fields]
+    order = []
+    for c, lvl, mx in read_records(git_show(args.extractor, rc, rp)):
+        if c in fields:
+            order.append((c, fixes.get(c, lvl), mx))
+        if c in lost:
+            order.append(lost[c])
     known = {o[0] for o in order}
     # A record the field tables have and the record table lacks keeps no level.
     order += [(c, -1, 0) for c in sorted(fields) if c not in known]
@@ -273,7 +292,8 @@ def manual_layout(args, kind, version):
 def field_list_layout(args, kind, version, built):
     repo_key, commit, path, base_version, omitted = FIELD_LISTS[(kind, version)]
     repo = {"python-sped": args.python_sped, "python-sped-ecf": args.python_sped_ecf}[repo_key]
-    lists = read_field_lists(git_show(repo, commit, path))
+    lists = {LIBRARY_CODES.get(code, code): names
+             for code, names in read_field_lists(git_show(repo, commit, path)).items()}
     base = built[(kind, base_version)]
     for code in omitted:  # records the library left out although their children are there
         lists[code] = [f["name"] for f in base.fields[code]]

@@ -79,6 +79,16 @@ void checkTaxId(const CompiledRecord& record, const CompiledField& field, std::s
     findings.add(line, "cpf", name(record, field) + " " + quoted(value) + " fails its check digits");
 }
 
+// A value of the list; a field of single-letter values longer than one letter
+// takes one letter per place (FORMA_TRIB_PER "RRRR", MES_BAL_RED "EEEEEEEEEEEE").
+bool listed(const std::vector<std::string_view>& values, std::string_view value) {
+  if (std::ranges::find(values, value) != values.end()) return true;
+  if (value.size() < 2 || !std::ranges::all_of(values, [](std::string_view v) { return v.size() == 1; })) return false;
+  return std::ranges::all_of(value, [&](char c) {
+    return std::ranges::find(values, std::string_view(&c, 1)) != values.end();
+  });
+}
+
 }  // namespace
 
 int dateKey(std::string_view text) {
@@ -131,7 +141,7 @@ void checkFields(const CompiledRecord& record, std::span<const std::string_view>
         break;
     }
     checkSize(record, field, value, line, findings);
-    if (!field.values.empty() && std::ranges::find(field.values, value) == field.values.end()) {
+    if (!field.values.empty() && !listed(field.values, value)) {
       std::string allowed;
       for (std::string_view v : field.values) allowed += (allowed.empty() ? "" : ", ") + std::string(v);
       findings.add(line, "field-value", name(record, field) + " " + quoted(value) + " is not one of " + allowed);

@@ -255,7 +255,7 @@ class SpedChecker::State {
                         closing + " counts " + (fields_.size() > 1 ? std::string(fields_[1]) : std::string()) +
                             " lines, block " + std::string(1, block) + " has " + std::to_string(blockLines_));
       }
-      checkIndicator(block, block == '0' ? blockLines_ - 3 : blockLines_ - 2);
+      checkIndicator(block, blockLines_ - 2);  // 0000 is data of block 0
     }
   }
 
