@@ -76,12 +76,6 @@ PROXY = {
     ("ecf", "0010"): "0011",
 }
 
-# Published changes of a layout over its proxy or base: records it dropped.
-DROPPED = {
-    # ECF 11 over the 0011 extraction's own tables: nothing; the 0010 proxy keeps X291 to X330,
-    # which layout 11 dropped (Ato Declaratório Executivo Cofis 38/2024).
-}
-
 VERSIONS = {
     "ecd": ["1.00", "3.00", "4.00", "5.00", "6.00", "7.00", "8.00", "9.00"],
     "ecf": ["0001", "0002", "0003", "0004", "0005", "0006", "0007", "0008", "0009", "0010", "0011"],
@@ -314,11 +308,8 @@ def field_list_layout(args, kind, version, built):
 
 def proxy_layout(kind, version, built):
     base = built[(kind, PROXY[(kind, version)])]
-    dropped = set(DROPPED.get((kind, version), []))
-    fields = {c: f for c, f in base.fields.items() if c not in dropped}
-    order = [o for o in base.order if o[0] not in dropped]
     return Layout(kind, version, f"no extraction of its own manual: the tables of layout {base.version}",
-                  fields, order)
+                  base.fields, base.order)
 
 
 def parents(order):
