@@ -1,5 +1,5 @@
 // apuracao ecd --db DB --assessment ID --out FILE [--branches 0,2] [--books 1,2]
-//              [--order N] [--store]
+//              [--order N] [--store] [--strict]
 //
 // Writes the ECD file of a closed assessment in the layout the database names
 // for its start date: its company and period, the branches given (by default
@@ -9,8 +9,10 @@
 // closing page refuses before a generation, with the same messages. With
 // --store the finished file is kept in the assessment (ECD_ARQUIVO_GERADO)
 // with who generated it and when. Prints the finished file's path; progress
-// goes to stderr when it is a terminal. Every refusal or failure ends with a
-// non-zero exit and its message.
+// goes to stderr when it is a terminal. The finished file is checked against
+// its layout and the findings go to stderr; --strict makes a finding an
+// error (the file is still written, not stored). Every refusal or failure
+// ends with a non-zero exit and its message.
 #include <CLI/CLI.hpp>
 
 #include <iostream>
@@ -25,6 +27,7 @@
 
 #include "assessment/GeneratedFileStore.h"
 #include "assessment/SpedGenerationRules.h"
+#include "host/cli/CheckWrittenFile.h"
 #include "host/cli/CommandLine.h"
 #include "host/cli/StopOnSignal.h"
 #include "platform/db/Query.h"
@@ -44,6 +47,7 @@ struct EcdOptions {
   std::vector<int> books;
   std::string order = "1";
   bool store = false;
+  bool strict = false;
 };
 
 struct Assessment {
@@ -136,6 +140,7 @@ void generate(const EcdOptions& options, Output output) {
   }
   // The substitution pass failed: the working file still holds the placeholders.
   if (!result.countsFilledIn) refuse(result.message.text + "\r(" + result.file.string() + ")");
+  checkWrittenFile(result.file, sped::check::SpedKind::Ecd, options.strict, output);
   if (options.store)
     assessment::storeGeneratedFile(connection, options.assessment, assessment::SpedBook::Ecd, result.file,
                                    assessment::GenerationStamps::Set);
@@ -157,6 +162,7 @@ void addEcdCommand(CLI::App& app, Output output) {
       ->check(CLI::Range(1, 12));
   command->add_option("--order", options->order, "The book's order number (NUM_ORD)");
   command->add_flag("--store", options->store, "Keep the file in the assessment, with who generated it and when");
+  command->add_flag("--strict", options->strict, "Fail when the written file breaks a rule of its layout");
   command->callback([options, output] { generate(*options, output); });
 }
 

@@ -1,11 +1,13 @@
-// apuracao ecf --db DB --assessment ID --out FILE [--layout 00NN] [--store]
+// apuracao ecf --db DB --assessment ID --out FILE [--layout 00NN] [--store] [--strict]
 //
 // Writes the ECF file of a closed assessment in the layout the database names
 // for its start date and special situation, or in the one --layout names. Refuses what the assessment's
 // closing page refuses before a generation, with the same messages. With
 // --store the finished file is kept in the assessment (ECF_ARQUIVO_GERADO)
-// with who generated it and when. Prints the finished file's path; progress
-// goes to stderr when it is a terminal. Every refusal or failure ends with a
+// with who generated it and when. The written file is checked against its
+// layout and the findings go to stderr; --strict makes a finding an error
+// (the file stays written, and is not stored). Prints the finished file's
+// path; progress goes to stderr when it is a terminal. Every refusal or failure ends with a
 // non-zero exit and its message; the target is then left as it was.
 #include <CLI/CLI.hpp>
 
@@ -19,6 +21,7 @@
 
 #include "assessment/GeneratedFileStore.h"
 #include "assessment/SpedGenerationRules.h"
+#include "host/cli/CheckWrittenFile.h"
 #include "host/cli/CommandLine.h"
 #include "host/cli/StopOnSignal.h"
 #include "platform/db/Query.h"
@@ -34,6 +37,7 @@ struct EcfOptions {
   std::string out;
   std::string layout;  // empty: the assessment's
   bool store = false;
+  bool strict = false;
 };
 
 struct Assessment {
@@ -90,6 +94,7 @@ void generate(const EcfOptions& options, Output output) {
     throw;
   }
   if (showProgress) output.err << '\n';
+  checkWrittenFile(result.file, sped::check::SpedKind::Ecf, options.strict, output);
   if (options.store)
     assessment::storeGeneratedFile(connection, options.assessment, assessment::SpedBook::Ecf, result.file,
                                    assessment::GenerationStamps::Set);
@@ -106,6 +111,7 @@ void addEcfCommand(CLI::App& app, Output output) {
   command->add_option("--out", options->out, "The ECF file to write");
   command->add_option("--layout", options->layout, "The ECF layout to write (0001 to 0011) instead of the assessment's");
   command->add_flag("--store", options->store, "Keep the file in the assessment, with who generated it and when");
+  command->add_flag("--strict", options->strict, "Fail when the written file breaks a rule of its layout");
   command->callback([options, output] { generate(*options, output); });
 }
 

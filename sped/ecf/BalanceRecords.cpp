@@ -227,10 +227,12 @@ std::vector<ResultLine> writeK355(const EcfContext& context, const TaxPeriod& pe
 
 void writeBlockK(const EcfContext& context) {
   context.progress("K001");
-  context.writer.write("K001", "0");
+  const std::vector<TaxPeriod> taxPeriods = balancePeriods(context.assessment, context.layout);
+  // Without a tax period (no full bookkeeping) the block holds no data.
+  context.writer.write("K001", taxPeriods.empty() ? "1" : "0");
   const auto referential = mappedCodes(context);
   std::vector<PeriodBalances> periods;
-  for (const TaxPeriod& period : balancePeriods(context.assessment, context.layout)) {
+  for (const TaxPeriod& period : taxPeriods) {
     context.writer.write("K030", spedDate(period.start), spedDate(period.end), period.code);
     PeriodBalances& balances = periods.emplace_back(PeriodBalances{period.code, {}, {}});
     balances.balances = writeK155(context, period, referential);

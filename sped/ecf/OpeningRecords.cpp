@@ -81,7 +81,9 @@ void write0010(const EcfContext& context) {
 }
 
 // Up to layout 6 three more indicators (donations to electoral campaigns,
-// export sales, commercial exporter); from layout 10 the last three.
+// export sales, commercial exporter); the country-by-country report from
+// layout 3, DEREX from 4 and transfer pricing from 10, as the published
+// layouts have them.
 void write0020(const EcfContext& context) {
   const RecordField fields[]{
       {"'0020'"},
@@ -97,7 +99,7 @@ void write0020(const EcfContext& context) {
       {"a.ECF_IND_ECOM_TI"}, {"a.ECF_IND_ROY_REC"}, {"a.ECF_IND_ROY_PAG"}, {"a.ECF_IND_REND_SERV"},
       {"a.ECF_IND_PGTO_REM"}, {"a.ECF_IND_INOV_TEC"}, {"a.ECF_IND_CAP_INF"}, {"a.ECF_IND_PJ_HAB"},
       {"a.ECF_IND_POLO_AM"}, {"a.ECF_IND_ZON_EXP"}, {"a.ECF_IND_AREA_COM"},
-      {"COALESCE(a.ECF_IND_PAIS_A_PAIS, 'N')", 10}, {"COALESCE(a.ECF_IND_DEREX, 'N')", 10},
+      {"COALESCE(a.ECF_IND_PAIS_A_PAIS, 'N')", 3}, {"COALESCE(a.ECF_IND_DEREX, 'N')", 4},
       {"a.ECF_IND_PR_TRANSF", 10},
   };
   writeRows(context, recordStatement(fields, context.layout, kAssessmentOnly));

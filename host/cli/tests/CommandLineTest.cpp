@@ -119,7 +119,7 @@ TEST_F(CommandLine, EcdWritesTheFileOfAClosedAssessmentAndStoresItOnlyWhenAsked)
 
   ASSERT_EQ(run({"ecd", "--db", file, "--assessment", "1", "--out", out}), 0) << err_.str();
   EXPECT_EQ(out_.str(), out + "\n");
-  EXPECT_EQ(err_.str(), "");  // no progress: stderr is not a terminal
+  EXPECT_EQ(err_.str().find('\r'), std::string::npos);  // no progress: stderr is not a terminal (the check's findings may be there)
   std::ifstream written(out, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
   EXPECT_TRUE(bytes.starts_with("|0000|LECD|01012024|31122024|")) << bytes.substr(0, 80);

@@ -24,10 +24,12 @@ class EcfEarlierLayouts : public EcfTest {
   void SetUp() override {
     EcfTest::SetUp();
     // Every optional record has something to write.
+    // A whole year (the calendar periods of the first layouts lie inside it);
+    // the indicators that only some layouts have say "S" where all the others say "N".
     sql("UPDATE APURACAO_CONTABIL SET ECF_IND_PJ_HAB = 'S', ECF_JUSTITICATIVA_DIFERENCA = 'Ajuste',"
-        " ECF_OPT_PAES = 'P', ECF_OPT_EXT_RTT = 'X', ECF_DIF_FCONT = 'F', ECF_IND_DOA_ELEIT = '1',"
-        " ECF_IND_VEND_EXP = '2', ECF_IND_COM_EXP = '3', IND_PATVD = 'T', IND_OUTROS = 'O', IND_EBAS = 'B'"
-        " WHERE ID_APURACAO_CONTABIL = 1");
+        " ECF_OPT_PAES = 'S', ECF_OPT_EXT_RTT = 'S', ECF_DIF_FCONT = 'N', ECF_IND_DOA_ELEIT = 'S',"
+        " ECF_IND_VEND_EXP = 'S', ECF_IND_COM_EXP = 'S', IND_PATVD = 'S', IND_OUTROS = 'S', IND_EBAS = 'S',"
+        " ECF_IND_DEREX = 'S', DATA_FINAL = '2024-12-31' WHERE ID_APURACAO_CONTABIL = 1");
     sql("INSERT INTO APURACAO_CONTABIL_SOCIOS (ID_APURACAO_CONTABIL_SOCIOS, ID_APURACAO_CONTABIL, DT_ALT_SOC, ID_PAIS,"
         " IND_QUALIF, CPF_CNPJ, NOM_EMP, QUALIF) VALUES (1, 1, '2020-01-01',"
         " (SELECT ID_PAIS FROM PAIS WHERE CODIGO_SISCOMEX = 105), 'PF', '12345678909', 'Sócio', '02')");
@@ -56,24 +58,24 @@ TEST_F(EcfEarlierLayouts, EachLayoutWritesItsRecordsAndFields) {
   };
   const std::string k156Full = "|K156|1.01.01.01.01|1000|D|150,5|200|950,5|D|";
   const std::string k156Final = "|K156|1.01.01.01.01|950,5|D|";
-  const char* const k0021Of9 = "|0021|N|N|N|T|N||||N||||N|||O|";
-  const char* const k0021Of10 = "|0021|N|N|N|N|N|N|N|N|N|N|N|B|N|N|N|N|";
+  const char* const k0021Of9 = "|0021|N|N|N|S|N||||N||||N|||S|";
+  const char* const k0021Of10 = "|0021|N|N|N|N|N|N|N|N|N|N|N|S|N|N|N|N|";
   const std::set<std::string> blockM = {"M001", "M030", "M990"};
   std::set<std::string> upTo2 = {"0021", "K915", "K935", "V001", "V990", "W001", "W990", "Y001", "Y600", "Y990"};
   upTo2.insert(blockM.begin(), blockM.end());
   const std::vector<Case> cases = {
-      {"0001", upTo2, "|0010||N|P|1|A|01|R|E|L||||X|F|", 31, "", k156Final.c_str()},
-      {"0002", upTo2, "|0010||N|P|1|A|01|R|E|L||||X|F|", 31, "", k156Final.c_str()},
+      {"0001", upTo2, "|0010||N|S|1|A|01|R|E|L||||S|N|", 31, "", k156Final.c_str()},
+      {"0002", upTo2, "|0010||N|S|1|A|01|R|E|L||||S|N|", 31, "", k156Final.c_str()},
       {"0003", {"0021", "K915", "K935", "V001", "V990", "Y001", "Y600", "Y990", "M001", "M030", "M990"},
-       "|0010||N|P|1|A|01|R|E|L|||||", 31, "", k156Final.c_str()},
+       "|0010||N|S|1|A|01|R|E|L|||||", 32, "", k156Final.c_str()},
       {"0004", {"0021", "K915", "K935", "Y001", "Y600", "Y990", "M001", "M030", "M990"},
-       "|0010||N|P|1|A|01|R000|EE0000000000|L|||||", 31, "", k156Final.c_str()},
-      {"0005", {"0021", "Y600", "M001", "M030", "M990"}, "|0010||N|P|1|A|01|R000|EE0000000000|L|||||", 31, "",
+       "|0010||N|S|1|A|01|RRRR|EEEEEEEEEEEE|L|||||", 33, "", k156Final.c_str()},
+      {"0005", {"0021", "Y600", "M001", "M030", "M990"}, "|0010||N|S|1|A|01|RRRR|EEEEEEEEEEEE|L|||||", 33, "",
        k156Full.c_str()},
-      {"0006", {"0021", "Y600"}, "|0010||N|P|1|A|01|R000|EE0000000000|L|||||", 31, "", k156Full.c_str()},
-      {"0007", {"0021", "Y600"}, "|0010||N|1|A|01|R000|EE0000000000|L|||||", 28, "", k156Full.c_str()},
-      {"0009", {"Y600"}, "|0010||N|1|A|01|R000|EE0000000000|L|||||", 28, k0021Of9, k156Full.c_str()},
-      {"0010", {}, "|0010||N|1|A|01|R000|EE0000000000|L|||||", 31, k0021Of10, k156Full.c_str()},
+      {"0006", {"0021", "Y600"}, "|0010||N|S|1|A|01|RRRR|EEEEEEEEEEEE|L|||||", 33, "", k156Full.c_str()},
+      {"0007", {"0021", "Y600"}, "|0010||N|1|A|01|RRRR|EEEEEEEEEEEE|L|||||", 30, "", k156Full.c_str()},
+      {"0009", {"Y600"}, "|0010||N|1|A|01|RRRR|EEEEEEEEEEEE|L|||||", 30, k0021Of9, k156Full.c_str()},
+      {"0010", {}, "|0010||N|1|A|01|RRRR|EEEEEEEEEEEE|L|||||", 31, k0021Of10, k156Full.c_str()},
   };
   const std::set<std::string> of11 = codesOf(generateLayout("0011"));
   for (const Case& c : cases) {

@@ -22,7 +22,7 @@ TEST_F(EcfTest, TheSmallCompanysFileLineByLine) {
       "|0000|LECF|0011|12345678000195|Empresa Teste Ltda|0|0|||01012024|29022024|N||0||",
       "|0001|0|",
       "|0010||N|1|A|01|R000|EE0000000000|L|||||",
-      "|0020|N||N|N|N|N|N|N|N|N|N|N|N|N|N|N|N|N|N|N|N|N|N|N|N|N|N|N|N|N|",
+      "|0020|1|0|N|N|N|N|N|N|N|N|N|N|N|N|N|N|N|N|N|N|N|N|N|N|N|N|N|N|N|N|",
       "|0030|2062|4751201|Av. Paulista|1000||Bela Vista|SP|3550308|01310100||fiscal@teste.com.br|",
       "|0930|Carlos Contador|12345678909|900|SP123456|c@teste.com.br|1133334444|",
       "|0990|7|",
@@ -111,6 +111,7 @@ TEST_F(EcfTest, PresumedProfitWithoutFullBookkeepingHasNoChartAndNoBalances) {
   const std::vector<std::string> lines = generate();
   expectConsistentSpedFile(lines);
   EXPECT_THAT(recordsOf(lines, "J001"), ElementsAre("|J001|1|"));
+  EXPECT_THAT(recordsOf(lines, "K001"), ElementsAre("|K001|1|"));
   for (const char* code : {"J050", "J100", "K030", "K155", "K355"}) EXPECT_THAT(recordsOf(lines, code), IsEmpty());
   EXPECT_THAT(recordsOf(lines, "0010"), ElementsAre("|0010||N|5|A|01|R000|EE0000000000|L||||2|"));
 }
@@ -118,7 +119,8 @@ TEST_F(EcfTest, PresumedProfitWithoutFullBookkeepingHasNoChartAndNoBalances) {
 TEST_F(EcfTest, ACompanyWithoutAKnownPostalCodeHasNoIdentificationLines) {
   sql("UPDATE EMPRESA SET CEP = '99999-999' WHERE CODIGO_EMPRESA = 1");
   const std::vector<std::string> lines = generate();
-  expectConsistentSpedFile(lines);
+  // A file without its 0000 is no file the layout accepts: the company's address must be mended.
+  expectConsistentSpedFile(lines, {"layout", "block-order", "block-opening"});
   EXPECT_THAT(recordsOf(lines, "0000"), IsEmpty());
   EXPECT_THAT(recordsOf(lines, "0030"), IsEmpty());
   EXPECT_THAT(recordsOf(lines, "0001"), ElementsAre("|0001|1|"));
