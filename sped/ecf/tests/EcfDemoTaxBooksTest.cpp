@@ -19,6 +19,7 @@
 #include "sped/SpedFormat.h"
 #include "sped/ecd/tests/SpedLineChecks.h"
 #include "sped/ecf/tests/EcfFixture.h"
+#include "sped/ecf/tests/EcfRecords.h"
 
 namespace apuracao::sped::ecf::testing {
 namespace {
@@ -56,18 +57,8 @@ class EcfDemoTaxBooks : public ::testing::Test {
   static const std::vector<std::string>& lines() { return run().lines; }
   static db::Connection& connection() { return run().connection; }
 
-  // The records under each period record (`period` is K030, L030 or M030), by PER_APUR.
-  static std::map<std::string, std::vector<std::string>> byPeriod(const std::string& period) {
-    std::map<std::string, std::vector<std::string>> periods;
-    std::vector<std::string>* current = nullptr;
-    const char block = period[0];
-    for (const std::string& line : lines()) {
-      if (line.size() < 2 || line[1] != block) continue;
-      const auto f = fieldsOf(line);
-      if (f[0] == period) current = &periods[f.at(3)];
-      else if (current != nullptr && !f[0].ends_with("990")) current->push_back(line);
-    }
-    return periods;
+  static std::map<std::string, std::vector<std::string>> byPeriod(const std::string& periodRecord) {
+    return recordsByPeriod(lines(), periodRecord);
   }
 
   static std::unique_ptr<DemoEcf> run_;

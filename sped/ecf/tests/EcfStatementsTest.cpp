@@ -7,6 +7,7 @@
 
 #include "sped/ecd/tests/SpedLineChecks.h"
 #include "sped/ecf/tests/EcfFixture.h"
+#include "sped/ecf/tests/EcfRecords.h"
 
 namespace apuracao::sped::ecf::testing {
 namespace {
@@ -15,28 +16,6 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ecd::testing::expectConsistentSpedFile;
 using ecd::testing::recordsOf;
-
-// The lines of one block.
-std::vector<std::string> blockOf(const std::vector<std::string>& lines, char block) {
-  std::vector<std::string> found;
-  for (const std::string& line : lines)
-    if (line.size() > 1 && line[1] == block) found.push_back(line);
-  return found;
-}
-
-// The lines of the L030 period `code`, from its L030 up to the next one or L990.
-std::vector<std::string> periodOf(const std::vector<std::string>& lines, const std::string& code) {
-  std::vector<std::string> found;
-  for (const std::string& line : lines) {
-    if (line.starts_with("|L030|") || line.starts_with("|L990|")) {
-      if (!found.empty()) break;
-      if (line.ends_with("|" + code + "|")) found.push_back(line);
-    } else if (!found.empty()) {
-      found.push_back(line);
-    }
-  }
-  return found;
-}
 
 // Cost lines of the first two quarters and of the whole year: two not above
 // zero, one without value, the others out of the order of their codes as text.
@@ -85,7 +64,7 @@ TEST_F(EcfTest, CostCompositionGoesInEveryQuarterOrInA12Only) {
                           "|L210|23.05|Encargos de Depreciação/Amortização/Exaustão dos Gastos Ativados na Atividade"
                           " de Exploração de Jazidas de Petróleo e Gás Natural|40|",
                           kOpeningStock + std::string("100,25|")));
-  EXPECT_THAT(recordsOf(periodOf(lines, "T02"), "L210"), ElementsAre(kOpeningStock + std::string("100,25|")));
+  EXPECT_THAT(recordsOf(recordsByPeriod(lines, "L030").at("T02"), "L210"), ElementsAre(kOpeningStock + std::string("100,25|")));
   // Only the first quarter has a closing, so only it has an income statement.
   EXPECT_THAT(recordsOf(lines, "L300"), ElementsAre("|L300|3.01.01.01.01.01|Receita de vendas|A|6|04||150,5|C|"));
   EXPECT_EQ(recordsOf(lines, "L200").size(), 4U);
@@ -96,7 +75,7 @@ TEST_F(EcfTest, CostCompositionGoesInEveryQuarterOrInA12Only) {
   lines = generate();
   EXPECT_EQ(recordsOf(lines, "L030").size(), 13U);
   EXPECT_THAT(recordsOf(lines, "L210"), ElementsAre(kOpeningStock + std::string("700|")));
-  const std::vector<std::string> a12 = periodOf(lines, "A12");
+  const std::vector<std::string> a12 = recordsByPeriod(lines, "L030").at("A12");
   const auto valuation = std::ranges::find(a12, "|L200|1|");
   ASSERT_LT(valuation + 1, a12.end());
   EXPECT_EQ(*(valuation + 1), kOpeningStock + std::string("700|"));  // between L200 and L300

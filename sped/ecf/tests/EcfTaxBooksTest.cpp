@@ -5,6 +5,7 @@
 
 #include "sped/ecd/tests/SpedLineChecks.h"
 #include "sped/ecf/tests/EcfFixture.h"
+#include "sped/ecf/tests/EcfRecords.h"
 
 namespace apuracao::sped::ecf::testing {
 namespace {
@@ -61,13 +62,6 @@ INSERT INTO APURACAO_LACS_LANC_PARTEB (ID_APURACAO_LACS_LANC_PARTEB, ID_APURACAO
                                        VALOR, TIPO) VALUES (61, 12, 51, 30, 'D');
 )sql";
 
-std::vector<std::string> blockM(const std::vector<std::string>& lines) {
-  std::vector<std::string> found;
-  for (const std::string& line : lines)
-    if (line.starts_with("|M")) found.push_back(line);
-  return found;
-}
-
 class EcfTaxBooksTest : public EcfTest {
  protected:
   void SetUp() override {
@@ -79,7 +73,7 @@ class EcfTaxBooksTest : public EcfTest {
 TEST_F(EcfTaxBooksTest, AQuarterlyAssessmentsBooksLineByLine) {
   const std::vector<std::string> lines = generate();
   expectConsistentSpedFile(lines);
-  EXPECT_THAT(blockM(lines), ElementsAre(
+  EXPECT_THAT(blockOf(lines, 'M'), ElementsAre(
       "|M001|0|",
       "|M010|PB-01|Provisões|31122023|X10001||I|1000|D||",
       "|M030|01012024|31032024|T01|",
@@ -126,7 +120,7 @@ TEST_F(EcfTaxBooksTest, WhatTheAssessmentKeepsDecidesTheRecords) {
     SCOPED_TRACE(c.name);
     sql(c.setUp);
     std::vector<std::string> codes;
-    for (const std::string& line : blockM(generate())) {
+    for (const std::string& line : blockOf(generate(), 'M')) {
       const std::string code = line.substr(1, 4);
       if (codes.empty() || codes.back() != code) codes.push_back(code);
     }
