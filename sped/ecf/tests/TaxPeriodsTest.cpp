@@ -20,7 +20,7 @@ EcfAssessment assessment(db::Date start, db::Date end, std::string form, int tax
   a.taxationForm = taxation;
   a.reductionBalances = std::move(reduction);
   a.periodTaxation = std::move(periodTaxation);
-  a.presumedBookkeeping = "L";
+  a.presumedBookkeeping.assign(1, 'L');
   return a;
 }
 
