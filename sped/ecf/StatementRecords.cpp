@@ -18,6 +18,7 @@
 namespace apuracao::sped::ecf {
 namespace {
 
+// The debits and credits appear in layout 5.
 constexpr ComputedField<ReferentialBalance> kL100Fields[]{
     {[](SpedWriter& w, const ReferentialBalance& l) { w.field(l.code); }},
     {[](SpedWriter& w, const ReferentialBalance& l) { w.field(l.description); }},
