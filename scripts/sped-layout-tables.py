@@ -159,7 +159,8 @@ OPEN_RECORDS = {"ecd": {"I550", "I555"}, "ecf": set()}
 
 def field_spec(record, name, kind, size_text, decimal_text, values_text, required_text, description=""):
     kind = kind.strip().upper()
-    ftype = "N" if kind.startswith("N") else "C"
+    # "NS": a number that may be negative (M300 VALOR, "Valor do Lançamento no e-Lalur").
+    ftype = "S" if kind == "NS" else "N" if kind.startswith("N") else "C"
     decimals = parse_int(decimal_text)
     sizes = [int(s) for s in re.findall(r"\d+", size_text)] if "megabyte" not in size_text.lower() else []
     size_rule = "None"
@@ -256,9 +257,12 @@ class Layout:
 
 
 # Records whose tables the extraction lost, as the manual's own section prints
-# them (ECF 9990, ECF manual of layout 0004, "REGISTRO 9990: ENCERRAMENTO DO BLOCO 9").
+# them (ECF 9990, ECF manual of layout 0004, "REGISTRO 9990: ENCERRAMENTO DO BLOCO 9";
+# ECF M990, "REGISTRO M990: ENCERRAMENTO DO BLOCO M", lost by the extractions of
+# layouts 0006 and 0008).
 LOST_RECORDS = {
-    "ecf": {"9990": ([("REG", "C", "4", "-", "[9990]", "Sim"), ("QTD_LIN", "N", "-", "-", "-", "Sim")], 1, 1, "9900")},
+    "ecf": {"9990": ([("REG", "C", "4", "-", "[9990]", "Sim"), ("QTD_LIN", "N", "-", "-", "-", "Sim")], 1, 1, "9900"),
+            "M990": ([("REG", "C", "4", "-", "[M990]", "Sim"), ("QTD_LIN", "N", "-", "-", "-", "Sim")], 1, 1, "M510")},
     "ecd": {},
 }
 # Record codes an open library misspells: {wrong: right}.

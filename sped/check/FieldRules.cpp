@@ -120,8 +120,10 @@ void checkFields(const CompiledRecord& record, std::span<const std::string_view>
     switch (spec.type) {
       case FieldType::C:
         break;
-      case FieldType::N: {
-        const int decimals = numberDecimals(value);
+      case FieldType::N:
+      case FieldType::S: {
+        const bool signedValue = spec.type == FieldType::S && value.starts_with('-');
+        const int decimals = numberDecimals(signedValue ? value.substr(1) : value);
         if (decimals == -2) {
           findings.add(line, "field-type",
                        name(record, field) + " " + quoted(value) + " is not a number (digits and one decimal comma)");

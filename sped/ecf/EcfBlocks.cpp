@@ -6,6 +6,8 @@
 #include "sped/ecf/EcfContext.h"
 #include "sped/ecf/OpeningRecords.h"
 #include "sped/ecf/PartnerRecords.h"
+#include "sped/ecf/StatementRecords.h"
+#include "sped/ecf/TaxBookRecords.h"
 
 namespace apuracao::sped::ecf {
 namespace {
@@ -24,6 +26,8 @@ std::int64_t writeEcfBlocks(const EcfContext& context) {
   writeBlock0(context);
   writeBlockJ(context);
   writeBlockK(context);
+  writeBlockL(context);
+  GeraLalurLacs(context);
   writeEmptyBlock(context, 'V');
   writeEmptyBlock(context, 'W');
   if (context.layout.has("Y001")) writeBlockY(context);

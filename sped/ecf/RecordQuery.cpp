@@ -1,5 +1,7 @@
 #include "sped/ecf/RecordQuery.h"
 
+#include <algorithm>
+
 #include "sped/ecf/QueryRowWriter.h"
 
 namespace apuracao::sped::ecf {
@@ -7,7 +9,7 @@ namespace apuracao::sped::ecf {
 std::string recordStatement(std::span<const RecordField> fields, const EcfLayout& layout, std::string_view rest) {
   std::string sql = "SELECT ";
   for (const RecordField& field : fields) {
-    if (layout.number < field.firstLayout || layout.number > field.lastLayout) continue;
+    if (!field.in(layout)) continue;
     sql += field.sql;
     sql += ", ";
   }
@@ -16,6 +18,10 @@ std::string recordStatement(std::span<const RecordField> fields, const EcfLayout
   sql += "' FIM ";
   sql += rest;
   return sql;
+}
+
+int recordFieldCount(std::span<const RecordField> fields, const EcfLayout& layout) {
+  return static_cast<int>(std::ranges::count_if(fields, [&layout](const RecordField& f) { return f.in(layout); }));
 }
 
 std::string spedDateSql(std::string_view date) {

@@ -20,7 +20,8 @@ namespace tables {
 
 // "C" alphanumeric, "N" number with a decimal comma, "D" a date (a number of
 // eight digits, DDMMYYYY, in the manuals).
-enum class FieldType : std::uint8_t { C, N, D };
+// C text, N number, S number that may carry a minus sign, D date (DDMMYYYY).
+enum class FieldType : std::uint8_t { C, N, S, D };
 
 // How the manual's size reads: none given, the exact number of characters,
 // a maximum, or one of two exact sizes ("CPF (11) CNPJ (14)").

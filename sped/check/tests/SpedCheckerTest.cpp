@@ -123,6 +123,8 @@ TEST(SpedCheckerTest, EachBrokenVariantTripsItsOneRule) {
       {"layout", ecdFile, replace("|I010|G|9.00|", "|I010|G|2.00|")},
       {"field-value", ecfFile, replace("|0010||N|1|A|01|RRRR|EEEEEEEEEEEE||||||", "|0010||N|1|A|01|RXRR|EEEEEEEEEEEE||||||")},
       {"balance", ecfFile, replace("|K155|1.01||100,00|D|50,00|20,00|130,00|D|", "|K155|1.01||100,00|C|50,00|20,00|130,00|D|")},
+      // A minus sign only where the layout's type is a signed number (NS, as M300 VALOR).
+      {"field-type", ecfFile, replace("|K155|1.01||100,00|D|50,00|20,00|130,00|D|", "|K155|1.01||100,00|D|-50,00|-120,00|130,00|D|")},
       {"account-parent", ecfFile, replace("|J050|01012024|01|A|2|1.01|1|Caixa|", "|J050|01012024|01|A|3|1.01|1|Caixa|")},
       {"period", ecfFile, replace("|K030|01012024|31122024|A00|", "|K030|01012024|31122025|A00|")},
   };

@@ -1,9 +1,9 @@
 // The demo company's ECF (a five-level chart, a year of entries closed into
 // the result, two branches, partners): its lines agree with block 9 and the
-// closing records, every K155 balance adds up, and each K155 carries the
-// year that the ECD's monthly I155 lines of the same company carry: the
-// opening of January, the debits and credits of every month, the final
-// balance of December.
+// closing records, every K155 balance adds up, and each K155 of the year
+// (A00) carries the year that the ECD's monthly I155 lines of the same
+// company carry: the opening of January, the debits and credits of every
+// month, the final balance of December.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@
 #include "sped/ecd/EcdRun.h"
 #include "sped/ecd/tests/SpedLineChecks.h"
 #include "sped/ecf/tests/EcfFixture.h"
+#include "sped/ecf/tests/EcfRecords.h"
 
 namespace apuracao::sped::ecf::testing {
 namespace {
@@ -69,7 +70,10 @@ TEST(EcfDemoCompany, TheFileAgreesWithItsCountsAndItsBalancesWithTheEcdOfTheYear
   const std::vector<std::string> lines = readSpedLines(result.file);
   expectConsistentSpedFile(lines);
   EXPECT_EQ(static_cast<std::int64_t>(lines.size()), result.totalLines);
-  EXPECT_THAT(recordsOf(lines, "K030"), ::testing::ElementsAre("|K030|01012024|31122024|A00|"));
+  // The year and its monthly reduction balances, each from 01/01.
+  const auto periods = recordsByPeriod(lines, "K030");
+  ASSERT_EQ(periods.size(), 13U);
+  EXPECT_THAT(recordsOf(lines, "K030").front(), ::testing::Eq("|K030|01012024|31122024|A00|"));
   EXPECT_EQ(recordsOf(lines, "Y600").size(), 3U);
 
   ecd::EcdParameters e;
@@ -89,7 +93,7 @@ TEST(EcfDemoCompany, TheFileAgreesWithItsCountsAndItsBalancesWithTheEcdOfTheYear
     if (fieldsOf(line).at(2) == "04") resultAccounts.insert(fieldsOf(line).at(5));
 
   std::size_t compared = 0;
-  for (const std::string& line : recordsOf(lines, "K155")) {
+  for (const std::string& line : recordsOf(periods.at("A00"), "K155")) {
     const auto f = fieldsOf(line);
     const Year year{signedAmount(f.at(3), f.at(4)), db::Decimal::fromText(f.at(5)), db::Decimal::fromText(f.at(6)),
                     signedAmount(f.at(7), f.at(8))};

@@ -53,6 +53,15 @@ TEST_F(EcfTest, TheSmallCompanysFileLineByLine) {
       "|K155|3.1.01||0|D|0|150,5|150,5|C|",
       "|K355|4.1.01||150,5|C|",  // the closing entry left out
       "|K990|9|",
+      "|L001|0|",
+      "|L030|01012024|29022024|A00|",
+      "|L100|1.01.01.01.01|Caixa|A|5|||1000|D|150,5|200|950,5|D|",
+      "|L100|3.01.01.01.01.01|Receita de vendas|A|6|||0|D|150,5|150,5|0|D|",
+      "|L200|1|",
+      "|L300|3.01.01.01.01.01|Receita de vendas|A|6|04||150,5|C|",
+      "|L990|7|",
+      "|M001|1|",  // no LALUR or LACS line with a value, no part B account: nothing else in block M
+      "|M990|2|",
       "|V001|1|",
       "|V990|2|",
       "|W001|1|",
