@@ -9,6 +9,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Text.h"
 #include "sped/SpedFormat.h"
+#include "sped/ecf/ClosingDay.h"
 #include "sped/ecf/EcfContext.h"
 #include "sped/ecf/SignedAmount.h"
 #include "sped/ecf/JustificationRecords.h"
@@ -91,23 +92,6 @@ std::vector<BalanceLine> writeK155(const EcfContext& context, const TaxPeriod& p
     }
   }
   return lines;
-}
-
-// The day of the period's closing, which K356 reads: the end of the fiscal
-// year of the first closing (not cancelled) dated in the period.
-std::optional<db::Date> closingDay(const EcfContext& context, const TaxPeriod& period) {
-  db::Query query(context.connection,
-                  "SELECT g.DATA_FINAL FROM ENCERRAMENTO_EXERCICIO e"
-                  "  JOIN CONFIGURACAO_EXERCICIO g ON g.ID_CONFIGURACAO_EXERCICIO = e.ID_CONFIGURACAO_EXERCICIO"
-                  " WHERE g.CODIGO_EMPRESA = :empresa AND e.DATA_CANCELAMENTO IS NULL"
-                  "   AND e.DATA_BASE BETWEEN :inicio AND :fim"
-                  " ORDER BY g.DATA_INICIO, g.DATA_FINAL, e.DATA_BASE, e.ID_ENCERRAMENTO_EXERCICIO");
-  query.setParam("empresa", context.assessment.company);
-  query.setParam("inicio", period.start);
-  query.setParam("fim", period.end);
-  const db::Value day = query.scalar();
-  if (day.isNull()) return std::nullopt;
-  return day.asDate();
 }
 
 // K355's accounts: the active result accounts with items of entries of the

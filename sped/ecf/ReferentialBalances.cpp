@@ -11,13 +11,17 @@ namespace apuracao::sped::ecf {
 
 ReferentialBalances ReferentialBalances::load(const EcfContext& context) {
   // A code defined more than once takes the text of its latest definition.
+  const EcfLayout& layout = context.layout;
+  const bool syntheticToo = layout.number == 5 || layout.number == 6;
   db::Query query(context.connection,
-                  "SELECT r.CODIGO_CONTA_CONTABIL, p.CODIGO, p.DESCRICAO, p.TIPO, NIVEL(p.CODIGO)"
-                  "  FROM CONTA_CONTABIL_REFERENCIAL r"
-                  "  JOIN PLANO_CONTAS_REFERENCIAL p ON p.ID_PLANO_CONTAS_REFERENCIAL = r.ID_PLANO_CONTAS_REFERENCIAL"
-                  "  JOIN CONTA_CONTABIL c ON c.CODIGO_CONTA_CONTABIL = r.CODIGO_CONTA_CONTABIL"
-                  " WHERE c.CODIGO_EMPRESA = :empresa AND c.ATIVA = 1 AND r.ANO_FIM IS NULL AND p.TIPO = 'A'"
-                  " ORDER BY p.DATA_INICIO_VALIDADE DESC, p.ID_PLANO_CONTAS_REFERENCIAL DESC");
+                  std::string("SELECT r.CODIGO_CONTA_CONTABIL, p.CODIGO, p.DESCRICAO, p.TIPO, NIVEL(p.CODIGO)"
+                              "  FROM CONTA_CONTABIL_REFERENCIAL r"
+                              "  JOIN PLANO_CONTAS_REFERENCIAL p"
+                              "    ON p.ID_PLANO_CONTAS_REFERENCIAL = r.ID_PLANO_CONTAS_REFERENCIAL"
+                              "  JOIN CONTA_CONTABIL c ON c.CODIGO_CONTA_CONTABIL = r.CODIGO_CONTA_CONTABIL"
+                              " WHERE c.CODIGO_EMPRESA = :empresa AND c.ATIVA = 1 AND r.ANO_FIM IS NULL") +
+                      (syntheticToo ? "" : " AND p.TIPO = 'A'") +
+                      " ORDER BY p.DATA_INICIO_VALIDADE DESC, p.ID_PLANO_CONTAS_REFERENCIAL DESC");
   query.setParam("empresa", context.assessment.company);
   // Ordered here, not by the engine: the file must be the same whatever the server's collation.
   std::map<std::string, MappedCode, std::less<>> byCode;
@@ -34,7 +38,7 @@ ReferentialBalances ReferentialBalances::load(const EcfContext& context) {
     }
     it->second.accounts.push_back(*index);
   }
-  ReferentialBalances balances(context.chart);
+  ReferentialBalances balances(context.chart, !layout.since(5), !layout.since(4));
   balances.codes_.reserve(byCode.size());
   for (auto& [code, mapped] : byCode) {
     std::ranges::sort(mapped.accounts);
@@ -46,16 +50,30 @@ ReferentialBalances ReferentialBalances::load(const EcfContext& context) {
 }
 
 std::vector<ReferentialBalance> ReferentialBalances::of(const ecd::AccountAggregate& aggregate) const {
-  // prefix[i]: the own totals of the active accounts before chart index i, so
-  // that a subtree's active sum is a difference of two prefixes.
+  // prefix[i]: the own totals of the accounts summed before chart index i, so
+  // that a subtree's sum is a difference of two prefixes.
   const std::size_t count = chart_->size();
   std::vector<ecd::AccountTotals> prefix(count + 1);
   for (std::size_t i = 0; i < count; ++i) {
     prefix[i + 1] = prefix[i];
-    if ((*chart_)[i].active) prefix[i + 1] += aggregate.own(i);
+    const ecd::Account& account = (*chart_)[i];
+    if (account.active && (account.balanceSheet || !balanceSheetOnly_)) prefix[i + 1] += aggregate.own(i);
   }
+  const auto subtree = [&](std::size_t index) {
+    ecd::AccountTotals totals = prefix[chart_->descendantsEnd(index)];
+    totals -= prefix[index];
+    return totals;
+  };
   std::vector<ReferentialBalance> balances;
+  const auto add = [&balances](const MappedCode& mapped, const ecd::AccountTotals& totals) {
+    if (totals.opening().isZero() && totals.debit().isZero() && totals.credit().isZero()) return;
+    balances.push_back({mapped.code, mapped.description, mapped.type, mapped.level, totals});
+  };
   for (const MappedCode& mapped : codes_) {
+    if (linePerAccount_) {
+      for (std::size_t index : mapped.accounts) add(mapped, subtree(index));
+      continue;
+    }
     ecd::AccountTotals totals;
     // Subtrees in chart order are nested or apart: one that starts inside the
     // last one added is already counted.
@@ -63,11 +81,9 @@ std::vector<ReferentialBalance> ReferentialBalances::of(const ecd::AccountAggreg
     for (std::size_t index : mapped.accounts) {
       if (index < coveredEnd) continue;
       coveredEnd = chart_->descendantsEnd(index);
-      totals += prefix[coveredEnd];
-      totals -= prefix[index];
+      totals += subtree(index);
     }
-    if (totals.opening().isZero() && totals.debit().isZero() && totals.credit().isZero()) continue;
-    balances.push_back({mapped.code, mapped.description, mapped.type, mapped.level, totals});
+    add(mapped, totals);
   }
   return balances;
 }

@@ -6,6 +6,10 @@
 //
 // The mapping is read once per run; each period's sums come from the shared
 // aggregate of that period, never from one query per code or account.
+//
+// Earlier layouts: 5 and 6 take synthetic codes too; up to 4 only the
+// balance-sheet accounts (BALANCO_PATRIMONIAL 1) are summed, and up to 3 each
+// mapped account gives a line of its own under its code.
 #pragma once
 
 #include <cstddef>
@@ -31,7 +35,7 @@ class ReferentialBalances {
  public:
   static ReferentialBalances load(const EcfContext& context);
 
-  // The codes whose opening, debits or credits are not zero, in code order.
+  // The lines whose opening, debits or credits are not zero, in code order.
   [[nodiscard]] std::vector<ReferentialBalance> of(const ecd::AccountAggregate& aggregate) const;
 
  private:
@@ -43,9 +47,12 @@ class ReferentialBalances {
     std::vector<std::size_t> accounts;  // chart indices, ascending, each once
   };
 
-  explicit ReferentialBalances(const ecd::AccountChart& chart) : chart_(&chart) {}
+  ReferentialBalances(const ecd::AccountChart& chart, bool balanceSheetOnly, bool linePerAccount)
+      : chart_(&chart), balanceSheetOnly_(balanceSheetOnly), linePerAccount_(linePerAccount) {}
 
   const ecd::AccountChart* chart_;
+  bool balanceSheetOnly_ = false;
+  bool linePerAccount_ = false;
   std::vector<MappedCode> codes_;  // in code order
 };
 

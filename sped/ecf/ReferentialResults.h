@@ -10,6 +10,11 @@
 // not closing entries, whose referential code begins with the code and whose
 // validity covers the period. Each code counts once; codes whose movement is
 // zero are left out.
+//
+// Up to layout 6 the codes are those the server's referential function names
+// for the accounts at the period's start, and the items (and the closing test)
+// are those of the closing day only; in layouts 1 and 2 the referential rows
+// are those whose validity lies inside the period.
 #pragma once
 
 #include <string>

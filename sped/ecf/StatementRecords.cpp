@@ -103,6 +103,11 @@ void writeBlockL(const EcfContext& context) {
   const ReferentialBalances referential = ReferentialBalances::load(context);
   const bool hasData = !referential.of(context.aggregates.of(a.initialDate, a.finalDate)).empty();
   writer.write("L001", hasData ? "0" : "1");
+  // A block that says it holds no data holds none.
+  if (!hasData) {
+    writer.writeClosing("L990");
+    return;
+  }
 
   const std::vector<db::Value> valuation = inventoryValuation(context);
   db::Query costs(context.connection, costCompositionStatement(context));

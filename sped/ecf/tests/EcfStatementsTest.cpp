@@ -110,10 +110,10 @@ TEST_F(EcfTest, AReferentialBalanceCountsEachActiveAccountUnderItsCodeOnce) {
   }
 }
 
+// A block that says it holds no data holds none: no period without a balance to write.
 TEST_F(EcfTest, WithoutMappedAccountsBlockLHasNoData) {
   sql("DELETE FROM CONTA_CONTABIL_REFERENCIAL");
-  EXPECT_THAT(blockOf(generate(), 'L'),
-              ElementsAre("|L001|1|", "|L030|01012024|29022024|A00|", "|L200|1|", "|L990|4|"));
+  EXPECT_THAT(blockOf(generate(), 'L'), ElementsAre("|L001|1|", "|L990|2|"));
 }
 
 }  // namespace
