@@ -35,7 +35,7 @@ void applyReplacements(std::string& line, std::int64_t lineNumber, std::span<con
 
 bool isTargetLine(std::int64_t lineNumber, std::span<const TokenReplacement> replacements) {
   for (const auto& replacement : replacements)
-    if (replacement.line == lineNumber || replacement.line == 0) return true;
+    if (!replacement.token.empty() && (replacement.line == lineNumber || replacement.line == 0)) return true;
   return false;
 }
 
@@ -107,11 +107,13 @@ SubstitutionOutcome substituteTokens(const SpedFileNames& names, std::span<const
 
 SubstitutionOutcome SubstituiTotalizadores(const SpedFileNames& names, std::int64_t totalLines,
                                            std::int64_t blockILines, std::int64_t lineI030, std::int64_t lineJ900,
-                                           std::int64_t lineI990, const LocalClock& clock, const OutputFiles& files) {
-  const std::array<TokenReplacement, 3> replacements = {{
+                                           std::int64_t lineI990, std::optional<std::int64_t> lines9900,
+                                           const LocalClock& clock, const OutputFiles& files) {
+  const std::array<TokenReplacement, 4> replacements = {{
       {lineI030, "|QTD_LIN_I030|", '|' + std::to_string(totalLines) + "|"},
       {lineJ900, "|QTD_LIN_J900|", '|' + std::to_string(totalLines) + "|"},
       {lineI990, "|QTD_LIN_I990|", '|' + std::to_string(blockILines) + "|"},
+      {0, lines9900 ? "|QTD_LIN_9900|" : "", '|' + std::to_string(lines9900.value_or(0)) + "|"},
   }};
   return substituteTokens(names, replacements, clock, files);
 }

@@ -28,9 +28,10 @@ namespace apuracao::sped::ecd {
 class AccountSelection {
  public:
   // Reads the aggregate of the period (value list 3), the assessment's
-  // eliminations and consolidation links, and the late entries' accounts.
+  // eliminations and consolidation links, and, when the layout takes them,
+  // the late entries' accounts.
   AccountSelection(db::Connection& connection, const AccountChart& chart, std::int64_t assessmentId,
-                   db::Date initialDate, db::Date finalDate);
+                   db::Date initialDate, db::Date finalDate, bool lateEntries);
 
   // Chart indexes, in classification order. Both read value lists 5 and 6 as they are now.
   [[nodiscard]] std::vector<std::size_t> k200Accounts(db::Connection& connection) const;

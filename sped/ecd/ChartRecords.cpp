@@ -13,9 +13,14 @@ namespace {
 
 // I051: the referential accounts (TIPO "A") each account is mapped to at the
 // period's start, valid within the period; one read for the whole chart.
-std::multimap<std::int64_t, std::string> referentialCodes(const EcdContext& context) {
+struct ReferentialAccount {
+  std::string institution;  // COD_ENT_REF of the layouts before 8: the first character of the responsible's code
+  std::string code;
+};
+
+std::multimap<std::int64_t, ReferentialAccount> referentialCodes(const EcdContext& context) {
   db::Query query(context.connection,
-                  "SELECT c.CODIGO_CONTA_CONTABIL, p.CODIGO"
+                  "SELECT c.CODIGO_CONTA_CONTABIL, p.CODIGO, SUBSTR(p.COD_INSTITUICAO_RESPONSAVEL, 1, 1)"
                   "  FROM CONTA_CONTABIL c"
                   "  JOIN PLANO_CONTAS_REFERENCIAL p"
                   "    ON p.ID_PLANO_CONTAS_REFERENCIAL = PLANO_CONTABIL_REFERENCIAL(c.CODIGO_CONTA_CONTABIL, :inicio)"
@@ -26,8 +31,9 @@ std::multimap<std::int64_t, std::string> referentialCodes(const EcdContext& cont
   query.setParam("empresa", context.company);
   query.setParam("inicio", context.initialDate);
   query.setParam("fim", context.finalDate);
-  std::multimap<std::int64_t, std::string> codes;
-  for (query.open(); !query.eof(); query.next()) codes.emplace(query.field(0).asInt(), query.field(1).asText());
+  std::multimap<std::int64_t, ReferentialAccount> codes;
+  for (query.open(); !query.eof(); query.next())
+    codes.emplace(query.field(0).asInt(), ReferentialAccount{query.field(2).asText(), query.field(1).asText()});
   return codes;
 }
 
@@ -87,7 +93,12 @@ void writeI050(const EcdContext& context, const AccountSelection& selection) {
         .end();
 
     const auto [first, last] = referential.equal_range(account.id);
-    for (auto it = first; it != last; ++it) context.writer.write("I051", "", it->second);
+    for (auto it = first; it != last; ++it) {
+      if (context.layout.since(8))
+        context.writer.write("I051", "", it->second.code);
+      else
+        context.writer.write("I051", it->second.institution, "", it->second.code);
+    }
 
     if (!account.hasChildren) {
       const bool activeResult = account.group == 4 && account.active && account.passesLevelRule();
