@@ -101,8 +101,8 @@ EcdResult runEcd(db::Connection& connection, const EcdParameters& parameters, co
     // refused run leaves no file behind.
     const std::optional<BookType> companyBookType = readBookType(connection, parameters.company);
     if (!companyBookType)
-      return stop(EcdMessage{"Empresa " + std::to_string(parameters.company) + " não cadastrada!",
-                             MessageKind::Error, EcdInput::None});
+      return stop(EcdMessage::around("Empresa ", std::to_string(parameters.company), " não cadastrada!",
+                                     MessageKind::Error, EcdInput::None));
     bookType = *companyBookType;
     if (layout.requiresAccountantName)
       if (auto message = checkAccountantName(bookType, accountantName, parameters.company))

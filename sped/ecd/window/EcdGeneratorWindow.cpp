@@ -305,8 +305,10 @@ void EcdGeneratorWindow::B_VisualizaClick(ui::Component& sender) {
 }
 
 void EcdGeneratorWindow::showRunMessage(const EcdMessage& message) {
-  application().messageBox(i18n::translatedText(*this, message.text), {}, iconOf(message.kind),
-                           ui::MessageButtons::Ok);
+  const std::string shown = message.value.empty() ? i18n::translatedText(*this, message.text)
+                                                  : i18n::translatedText(*this, message.lead) + message.value +
+                                                        i18n::translatedText(*this, message.tail);
+  application().messageBox(shown, {}, iconOf(message.kind), ui::MessageButtons::Ok);
   if (ui::Control* control = controlOf(message.input); control != nullptr && control->canFocus()) control->setFocus();
 }
 
