@@ -91,6 +91,8 @@ EcdGeneratorWindow::EcdGeneratorWindow(ui::Component& owner, std::string name, d
   rdgFinalidade.setItems({"0 - Original", "1 - Substituta"}, {"0", "1"});
   rdgFinalidade.setItemIndex(0);
   GroupBox1.setCaption("Natureza do Livro");
+  // The whole target path shows, as on the detail screen that hands it over.
+  EditCaminho.setWidth(440);
   lblHash.setVisible(false);
   edtHash.setVisible(false);
   Memo1.setVisible(false);
