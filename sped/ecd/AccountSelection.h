@@ -6,7 +6,8 @@
 // the assessment's eliminated values, and the accounts linked to moving
 // accounts of the consolidated companies (aggregate over value list 4). K200
 // adds the classifications of value list 5; I050 the active accounts of value
-// lists 5 and 6 and the accounts of the assessment's late entries. Both keep
+// lists 5 and 6 and, in the layouts that take them, the accounts of the
+// assessment's late entries. Both keep
 // only the accounts that pass the level rule, in classification order.
 #pragma once
 

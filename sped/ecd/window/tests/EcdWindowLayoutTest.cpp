@@ -107,13 +107,17 @@ TEST_F(EcdWindowTest, EveryLayoutsWindowSpeaksTheThreeLanguages) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->className(), layout->windowClass);
     EXPECT_EQ(w->caption(), layout->caption);
-    const std::string number = layout->version == "1.00" ? "" : " " + std::string(layout->version.substr(0, 3));
+    // "Versión 3.0" from layout 3.00 on; layout 1.00's caption names no version.
+    std::string spanish = "Escrituración Contable Digital";
+    std::string english = "Digital Accounting Bookkeeping";
+    if (layout->version != "1.00") {
+      spanish.append(" Versión ").append(layout->version.substr(0, 3));
+      english.append(" Version ").append(layout->version.substr(0, 3));
+    }
     dispatcher.setActiveLanguage(2);
-    EXPECT_TRUE(w->caption().starts_with("Escrituración Contable Digital" + (number.empty() ? "" : " Versión" + number)))
-        << w->caption();
+    EXPECT_TRUE(w->caption().starts_with(spanish)) << w->caption();
     dispatcher.setActiveLanguage(3);
-    EXPECT_TRUE(w->caption().starts_with("Digital Accounting Bookkeeping" + (number.empty() ? "" : " Version" + number)))
-        << w->caption();
+    EXPECT_TRUE(w->caption().starts_with(english)) << w->caption();
     EXPECT_EQ(apuracao::i18n::testing::textsLeftInPortuguese(dispatcher, *w, apuracao::i18n::Language::English,
                                                              {"0 - Original"}),
               std::vector<std::string>{});
