@@ -89,6 +89,11 @@ class SpedWriter {
   std::int64_t writeValues(std::string_view code, std::span<const db::Value> fields);
   // A block's closing record (0990, J990, ...): its block's lines including itself.
   std::int64_t writeClosing(std::string_view code);
+  // A line that is no record (no bars added, counted by no code): the text as
+  // given, encoded, then CR LF. The caller has cleaned it.
+  void writeLine(std::string_view utf8Text);
+
+  [[nodiscard]] bool trimsValues() const { return options_.trimValues; }
 
   // Records written in a block (first character of the code), of one code, in all.
   [[nodiscard]] std::int64_t blockLines(char block) const;
@@ -110,7 +115,8 @@ class SpedWriter {
     std::int64_t count = 0;
     std::int64_t firstLine = 0;
   };
-  void append(std::string_view utf8);
+  void append(std::string_view utf8);         // a value: trimmed when the options say so
+  void appendEncoded(std::string_view utf8);  // as it is
   void flushIfFull();
   void requireOpen() const;
 

@@ -1,5 +1,5 @@
 // apuracao ecd --db DB --assessment ID --out FILE [--branches 0,2] [--books 1,2]
-//              [--order N] [--layout X.00] [--store]
+//              [--order N] [--layout X.00] [--store] [--strict]
 //
 // Writes the ECD file of a closed assessment in the layout the database names
 // for its start date (BuscaVersaoECD), or in the one --layout names (a layout
@@ -10,8 +10,10 @@
 // closing page refuses before a generation, with the same messages. With
 // --store the finished file is kept in the assessment (ECD_ARQUIVO_GERADO)
 // with who generated it and when. Prints the finished file's path; progress
-// goes to stderr when it is a terminal. Every refusal or failure ends with a
-// non-zero exit and its message.
+// goes to stderr when it is a terminal. The finished file is checked against
+// its layout and the findings go to stderr; --strict makes a finding an
+// error (the file is still written, not stored). Every refusal or failure
+// ends with a non-zero exit and its message.
 #include <CLI/CLI.hpp>
 
 #include <iostream>
@@ -26,6 +28,7 @@
 
 #include "assessment/GeneratedFileStore.h"
 #include "assessment/SpedGenerationRules.h"
+#include "host/cli/CheckWrittenFile.h"
 #include "host/cli/CommandLine.h"
 #include "host/cli/StopOnSignal.h"
 #include "platform/db/Query.h"
@@ -46,6 +49,7 @@ struct EcdOptions {
   std::string order = "1";
   std::string layout;  // empty: the layout of the assessment's start date
   bool store = false;
+  bool strict = false;
 };
 
 struct Assessment {
@@ -149,6 +153,7 @@ void generate(const EcdOptions& options, Output output) {
   }
   // The substitution pass failed: the working file still holds the placeholders.
   if (!result.countsFilledIn) refuse(result.message.text + "\r(" + result.file.string() + ")");
+  checkWrittenFile(result.file, sped::check::SpedKind::Ecd, options.strict, output);
   if (options.store)
     assessment::storeGeneratedFile(connection, options.assessment, assessment::SpedBook::Ecd, result.file,
                                    assessment::GenerationStamps::Set);
@@ -172,6 +177,7 @@ void addEcdCommand(CLI::App& app, Output output) {
   command->add_option("--layout", options->layout,
                       "The ECD layout to write (" + knownLayouts() + "); by default the one of the start date");
   command->add_flag("--store", options->store, "Keep the file in the assessment, with who generated it and when");
+  command->add_flag("--strict", options->strict, "Fail when the written file breaks a rule of its layout");
   command->callback([options, output] { generate(*options, output); });
 }
 

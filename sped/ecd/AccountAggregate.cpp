@@ -48,6 +48,16 @@ AccountAggregate AccountAggregate::following(db::Connection& connection, db::Dat
   return next;
 }
 
+AccountAggregate AccountAggregate::extendedTo(db::Connection& connection, db::Date to) const {
+  if (to < to_) throw std::invalid_argument("an aggregate cannot be extended to an earlier day");
+  AccountAggregate longer = *this;
+  if (to == to_) return longer;
+  longer.to_ = to;
+  longer.read(connection, to_.addDays(1), false);
+  longer.rollUp();
+  return longer;
+}
+
 void AccountAggregate::read(db::Connection& connection, db::Date readFrom, bool withOpening) {
   // Differences of sums stay apart (debit and credit columns): SQL arithmetic
   // on amounts would pass through floating point.

@@ -54,6 +54,8 @@ class AccountAggregate {
   // The aggregate of the range that starts the day after this one ends, up to
   // `to`: the openings carry over, only the new days are read.
   [[nodiscard]] AccountAggregate following(db::Connection& connection, db::Date to) const;
+  // The same range start, up to `to` (not before this one's end): only the new days are read.
+  [[nodiscard]] AccountAggregate extendedTo(db::Connection& connection, db::Date to) const;
 
   [[nodiscard]] db::Date from() const { return from_; }
   [[nodiscard]] db::Date to() const { return to_; }

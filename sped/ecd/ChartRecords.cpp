@@ -7,35 +7,10 @@
 
 #include "platform/db/Query.h"
 #include "sped/SpedFormat.h"
+#include "sped/ecd/ReferentialCodes.h"
 
 namespace apuracao::sped::ecd {
 namespace {
-
-// I051: the referential accounts (TIPO "A") each account is mapped to at the
-// period's start, valid within the period; one read for the whole chart.
-struct ReferentialAccount {
-  std::string institution;  // COD_ENT_REF of the layouts before 8: the first character of the responsible's code
-  std::string code;
-};
-
-std::multimap<std::int64_t, ReferentialAccount> referentialCodes(const EcdContext& context) {
-  db::Query query(context.connection,
-                  "SELECT c.CODIGO_CONTA_CONTABIL, p.CODIGO, SUBSTR(p.COD_INSTITUICAO_RESPONSAVEL, 1, 1)"
-                  "  FROM CONTA_CONTABIL c"
-                  "  JOIN PLANO_CONTAS_REFERENCIAL p"
-                  "    ON p.ID_PLANO_CONTAS_REFERENCIAL = PLANO_CONTABIL_REFERENCIAL(c.CODIGO_CONTA_CONTABIL, :inicio)"
-                  " WHERE c.CODIGO_EMPRESA = :empresa AND p.TIPO = 'A'"
-                  "   AND p.DATA_INICIO_VALIDADE <= :inicio"
-                  "   AND COALESCE(p.DATA_FIM_VALIDADE, :fim) BETWEEN :inicio AND :fim"
-                  " ORDER BY c.CODIGO_CONTA_CONTABIL, p.CODIGO");
-  query.setParam("empresa", context.company);
-  query.setParam("inicio", context.initialDate);
-  query.setParam("fim", context.finalDate);
-  std::multimap<std::int64_t, ReferentialAccount> codes;
-  for (query.open(); !query.eof(); query.next())
-    codes.emplace(query.field(0).asInt(), ReferentialAccount{query.field(2).asText(), query.field(1).asText()});
-  return codes;
-}
 
 // I052: the company's closings in the period, in the order their fiscal-year
 // configurations run, each with the aggregate over its configuration's dates.
@@ -63,7 +38,8 @@ std::vector<Closing> closingsOfPeriod(const EcdContext& context) {
 }  // namespace
 
 void writeI050(const EcdContext& context, const AccountSelection& selection) {
-  const auto referential = referentialCodes(context);
+  const auto referential =
+      referentialCodesOfPeriod(context.connection, context.company, context.initialDate, context.finalDate);
   const std::vector<Closing> closings = closingsOfPeriod(context);
   // One aggregate per closing; closings of one configuration share it.
   std::vector<std::optional<AccountAggregate>> aggregates;
@@ -96,7 +72,7 @@ void writeI050(const EcdContext& context, const AccountSelection& selection) {
     for (auto it = first; it != last; ++it) {
       if (context.layout.since(8))
         context.writer.write("I051", "", it->second.code);
-      else
+      else  // COD_ENT_REF first
         context.writer.write("I051", it->second.institution, "", it->second.code);
     }
 

@@ -63,7 +63,7 @@ const EcdLayout kLayout10{
 };
 
 // Layout 3 (2014). Field lists as python-sped's ECD records of 2015
-// (sped/ecd/registros.py at 9125df5): 0000 with NIRE_SUBST and without
+// (sped/ecd/registros.py at aa4b858): 0000 with NIRE_SUBST and without
 // IDENT_MF, J100 with the opening value, J150 without the previous one, J930
 // with EMAIL to DT_CRC. No manual of layout 3 was at hand to confirm them.
 const EcdLayout kLayout30{
