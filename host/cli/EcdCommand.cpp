@@ -114,7 +114,7 @@ void generate(const EcdOptions& options, Output output) {
   const sped::ecd::EcdLayout* layout =
       sped::ecd::findEcdLayout(options.layout.empty() ? assessment.layoutVersion : options.layout);
   if (layout == nullptr && !options.layout.empty())
-    refuse("--layout " + options.layout + ": the module writes the ECD in the layouts " + knownLayouts());
+    refuse("the module has no ECD layout \"" + options.layout + "\" (it writes " + knownLayouts() + ")\r(--layout)");
   if (layout == nullptr)
     throw std::runtime_error("the ECD layout of assessment " + std::to_string(options.assessment) + " is \"" +
                              assessment.layoutVersion + "\", for which the module has no generator");

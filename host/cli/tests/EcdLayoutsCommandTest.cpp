@@ -74,6 +74,13 @@ TEST_F(EcdLayoutsCommand, EachYearIsWrittenInItsOwnLayout) {
     const std::filesystem::path out = folder_ / ("ECD" + std::to_string(year) + ".txt");
     ASSERT_EQ(run({"ecd", "--db", database, "--assessment", "1", "--out", out.string(), "--store"}), 0) << err_.str();
     EXPECT_EQ(out_.str(), out.string() + "\n");
+    // The layout check of the written file finds nothing but the company codes of
+    // block K, which the generator writes as stored (reported, not decided).
+    std::istringstream findings(err_.str());
+    for (std::string finding; std::getline(findings, finding);) {
+      if (finding.find(" records, ") != std::string::npos) continue;  // the check's summary line
+      EXPECT_NE(finding.find(": field-size: K"), std::string::npos) << finding;
+    }
     const std::vector<std::string> records = recordsIn(out);
     ASSERT_FALSE(records.empty());
     EXPECT_TRUE(records[0].starts_with("|0000|LECD|0101" + std::to_string(year) + "|")) << records[0];
@@ -94,8 +101,8 @@ TEST_F(EcdLayoutsCommand, LayoutForcesOneAndKeepsItsPeriodRule) {
   EXPECT_EQ(recordsOf(recordsIn(out), "I010"), std::vector<std::string>{"|I010|G|7.00|"});
 
   EXPECT_EQ(run({"ecd", "--db", database, "--assessment", "1", "--out", out, "--layout", "2.00"}), 1);
-  EXPECT_NE(err_.str().find("--layout 2.00: the module writes the ECD in the layouts 1.00, 3.00, 4.00, 5.00, 6.00, "
-                            "7.00, 8.00, 9.00"),
+  EXPECT_NE(err_.str().find("the module has no ECD layout \"2.00\" (it writes 1.00, 3.00, 4.00, 5.00, 6.00, 7.00, "
+                            "8.00, 9.00)"),
             std::string::npos)
       << err_.str();
 
