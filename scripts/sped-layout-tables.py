@@ -306,6 +306,10 @@ def field_list_layout(args, kind, version, built):
                         {"name": n, "type": "C", "size": 0, "alt": 0, "rule": "None", "decimals": -1,
                          "required": False, "values": [code] if n == "REG" else [], "additional": False}
                         for n in names]
+    # I010 COD_VER_LC names the layout's own version, not the one its attributes come from.
+    for f in fields.get("I010", []) if kind == "ecd" else []:
+        if f["name"] == "COD_VER_LC":
+            f["values"] = [version]
     base_levels = {c: (lvl, mx) for c, lvl, mx in base.order}
     order = [(c, *base_levels[c]) for c, _, _ in base.order if c in fields]
     order += [(c, -1, 0) for c in sorted(fields) if c not in base_levels]

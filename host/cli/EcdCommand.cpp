@@ -1,11 +1,12 @@
 // apuracao ecd --db DB --assessment ID --out FILE [--branches 0,2] [--books 1,2]
-//              [--order N] [--store] [--strict]
+//              [--order N] [--layout X.00] [--store] [--strict]
 //
 // Writes the ECD file of a closed assessment in the layout the database names
-// for its start date: its company and period, the branches given (by default
-// those the generator window lists for the company: the head office and its
-// own active branches), the book-nature boxes given by number (1 to 12) and
-// the book's order number (1 by default). Refuses what the assessment's
+// for its start date (BuscaVersaoECD), or in the one --layout names (a layout
+// keeps its own period rules): its company and period, the branches given (by
+// default those the generator window lists for the company: the head office
+// and its own active branches), the book-nature boxes given by number (1 to
+// 12) and the book's order number (1 by default). Refuses what the assessment's
 // closing page refuses before a generation, with the same messages. With
 // --store the finished file is kept in the assessment (ECD_ARQUIVO_GERADO)
 // with who generated it and when. Prints the finished file's path; progress
@@ -46,6 +47,7 @@ struct EcdOptions {
   std::vector<std::string> branches;  // empty: the company's branches
   std::vector<int> books;
   std::string order = "1";
+  std::string layout;  // empty: the layout of the assessment's start date
   bool store = false;
   bool strict = false;
 };
@@ -90,6 +92,14 @@ std::string_view optionOf(sped::ecd::EcdInput input) {
   return {};
 }
 
+// "1.00, 3.00, ..., 9.00": the layouts the module writes.
+std::string knownLayouts() {
+  std::string versions;
+  for (const sped::ecd::EcdLayout* layout : sped::ecd::ecdLayouts())
+    versions += (versions.empty() ? "" : ", ") + std::string(layout->version);
+  return versions;
+}
+
 std::string withOption(const sped::ecd::EcdMessage& message) {
   const std::string_view option = optionOf(message.input);
   return option.empty() ? message.text : message.text + "\r(" + std::string(option) + ")";
@@ -101,7 +111,10 @@ void generate(const EcdOptions& options, Output output) {
   const std::string target(db::trimmed(options.out));
   if (auto refusal = assessment::refuseEcdGeneration(connection, options.assessment, target))
     refuse(refusal->aboutPath ? refusal->text + "\r(--out)" : refusal->text);
-  const sped::ecd::EcdLayout* layout = sped::ecd::findEcdLayout(assessment.layoutVersion);
+  const sped::ecd::EcdLayout* layout =
+      sped::ecd::findEcdLayout(options.layout.empty() ? assessment.layoutVersion : options.layout);
+  if (layout == nullptr && !options.layout.empty())
+    refuse("the module has no ECD layout \"" + options.layout + "\" (it writes " + knownLayouts() + ")\r(--layout)");
   if (layout == nullptr)
     throw std::runtime_error("the ECD layout of assessment " + std::to_string(options.assessment) + " is \"" +
                              assessment.layoutVersion + "\", for which the module has no generator");
@@ -161,6 +174,8 @@ void addEcdCommand(CLI::App& app, Output output) {
       ->delimiter(',')
       ->check(CLI::Range(1, 12));
   command->add_option("--order", options->order, "The book's order number (NUM_ORD)");
+  command->add_option("--layout", options->layout,
+                      "The ECD layout to write (" + knownLayouts() + "); by default the one of the start date");
   command->add_flag("--store", options->store, "Keep the file in the assessment, with who generated it and when");
   command->add_flag("--strict", options->strict, "Fail when the written file breaks a rule of its layout");
   command->callback([options, output] { generate(*options, output); });

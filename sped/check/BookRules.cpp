@@ -95,8 +95,9 @@ void BookRules::record(const CompiledRecord& record, std::span<const std::string
     sheet_ = Sheet{line, 0, 0, std::vector<Amount>(sheetLine_.values.size(), 0)};
   } else if (code == "J100" && sheet_ && at(f, sheetLine_.level) == "1") {
     const std::string_view group = at(f, sheetLine_.group);
-    if (group == "A") ++sheet_->assets;
-    if (group == "P") ++sheet_->liabilities;
+    // Layouts before 7 number the groups: 1 assets, 2 liabilities and equity.
+    if (group == "A" || group == "1") ++sheet_->assets;
+    if (group == "P" || group == "2") ++sheet_->liabilities;
     for (std::size_t i = 0; i < sheetLine_.values.size(); ++i) {
       const int column = sheetLine_.values[i];
       if (const auto value = parseAmount(at(f, column))) sheet_->sums[i] += signedBy(*value, at(f, column + 1));

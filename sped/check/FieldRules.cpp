@@ -17,7 +17,10 @@ std::string name(const CompiledRecord& record, const CompiledField& field) {
 
 std::string quoted(std::string_view value) {
   constexpr std::size_t kShown = 40;
-  return "\"" + std::string(value.substr(0, kShown)) + (value.size() > kShown ? "...\"" : "\"");
+  // Appended piece by piece: g++ 12 at -O3 reads a literal + string here as an overlapping copy.
+  std::string text(1, '"');
+  text.append(value.substr(0, kShown)).append(value.size() > kShown ? "...\"" : "\"");
+  return text;
 }
 
 // Digits and at most one decimal comma; the number of decimals, or -1 when not a number.

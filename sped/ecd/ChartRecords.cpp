@@ -69,7 +69,12 @@ void writeI050(const EcdContext& context, const AccountSelection& selection) {
         .end();
 
     const auto [first, last] = referential.equal_range(account.id);
-    for (auto it = first; it != last; ++it) context.writer.write("I051", "", it->second);
+    for (auto it = first; it != last; ++it) {
+      if (context.layout.since(8))
+        context.writer.write("I051", "", it->second.code);
+      else  // COD_ENT_REF first
+        context.writer.write("I051", it->second.institution, "", it->second.code);
+    }
 
     if (!account.hasChildren) {
       const bool activeResult = account.group == 4 && account.active && account.passesLevelRule();

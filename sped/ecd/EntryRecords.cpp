@@ -34,9 +34,13 @@ void writeEntry(const EcdContext& context, const Entry& entry) {
   bool qualifies = false;
   for (const Item& item : entry.items) qualifies = qualifies || item.listed;
   if (!qualifies) return;
-  context.writer.write("I200", entry.id, spedDate(entry.late ? context.finalDate : entry.date), entry.debits,
-                       std::string(1, entry.late ? 'X' : entry.origin),
-                       entry.late ? spedDate(entry.date) : std::string());  // DT_LCTO_EXT: a date, empty when none
+  SpedWriter& line = context.writer.begin("I200")
+                         .field(entry.id)
+                         .field(spedDate(entry.late ? context.finalDate : entry.date))
+                         .field(entry.debits)
+                         .field(entry.late ? 'X' : entry.origin);
+  if (context.layout.since(7)) line.field(entry.late ? spedDate(entry.date) : std::string());  // DT_LCTO_EXT, a date
+  line.end();
   for (const Item& item : entry.items) {
     if (!item.listed) continue;
     context.writer.begin("I250")
@@ -80,27 +84,38 @@ std::string levelRuleAccounts(std::string_view column) {
 
 void writeI200(const EcdContext& context) {
   if (!context.bookType.writesEntries()) return;
+  const EcdLayout& layout = context.layout;
+  // Before item histories COD_HIST_PAD is the history's own code; before late
+  // entries HIST holds no reason.
+  const std::string historyCode =
+      layout.itemHistories ? " CASE WHEN h.ID_HISTORICO IS NOT NULL AND COALESCE(h.ENVIA_NUM_LANC_ECD, 0) = 0"
+                             " THEN h.CODIGO_HISTORICO ELSE i.ID_ITEM_LANCAMENTO END AS COD_HIST_PAD,"
+                           : " h.CODIGO_HISTORICO AS COD_HIST_PAD,";
+  const std::string reason = layout.lateEntries
+                                 ? " CASE WHEN x.ID_LANCAMENTO_CONTABIL IS NOT NULL THEN x.MOTIVO ELSE ' ' END AS HIST,"
+                                 : " ' ' AS HIST,";
   const std::string columns =
       "l.ID_LANCAMENTO_CONTABIL, l.DATA, l.DOCUMENTO, l.ORIGEM, c.CLASSIFICACAO, i.CODIGO_OBJETO_CUSTO,"
-      " COALESCE(i.VALOR, 0) AS VALOR, i.TIPO, i.ID_ITEM_LANCAMENTO,"
-      " CASE WHEN h.ID_HISTORICO IS NOT NULL AND COALESCE(h.ENVIA_NUM_LANC_ECD, 0) = 0 THEN h.CODIGO_HISTORICO"
-      "      ELSE i.ID_ITEM_LANCAMENTO END AS COD_HIST_PAD,"
-      " CASE WHEN x.ID_LANCAMENTO_CONTABIL IS NOT NULL THEN x.MOTIVO ELSE ' ' END AS HIST,"
+      " COALESCE(i.VALOR, 0) AS VALOR, i.TIPO, i.ID_ITEM_LANCAMENTO," +
+      historyCode + reason +
       " CASE WHEN " + levelRuleAccounts("i.CODIGO_CONTA_CONTABIL") + " THEN 1 ELSE 0 END AS LISTADA";
   const std::string joins =
       "  JOIN ITEM_LANCAMENTO_CONTABIL i ON i.ID_LANCAMENTO_CONTABIL = l.ID_LANCAMENTO_CONTABIL"
       "  JOIN CONTA_CONTABIL c ON c.CODIGO_CONTA_CONTABIL = i.CODIGO_CONTA_CONTABIL"
-      "  LEFT JOIN HISTORICO h ON h.ID_HISTORICO = l.ID_HISTORICO"
-      "  LEFT JOIN LANCAMENTO_EXTEMPORANEO x ON x.ID_LANCAMENTO_CONTABIL = l.ID_LANCAMENTO_CONTABIL";
+      "  LEFT JOIN HISTORICO h ON h.ID_HISTORICO = l.ID_HISTORICO" +
+      std::string(layout.lateEntries
+                      ? "  LEFT JOIN LANCAMENTO_EXTEMPORANEO x ON x.ID_LANCAMENTO_CONTABIL = l.ID_LANCAMENTO_CONTABIL"
+                      : "");
   const std::string branches =
       " AND COALESCE(i.ID_FILIAL, 0) IN (SELECT NUMERO FROM CLAUSULA_IN WHERE CHAVE = :lista)";
+  const std::string lateEntries = " UNION ALL"
+                           " SELECT 1 AS EXTEMPORANEO, " + columns + " FROM LANCAMENTO_CONTABIL l" + joins +
+                           "  JOIN LANCAMENTO_EXTEMPORANEO y ON y.ID_LANCAMENTO_CONTABIL = l.ID_LANCAMENTO_CONTABIL"
+                           " WHERE y.ID_APURACAO_CONTABIL = :apuracao AND l.DATA > '1980-01-01'" + branches;
   db::Query query(context.connection,
                   "SELECT 0 AS EXTEMPORANEO, " + columns + " FROM LANCAMENTO_CONTABIL l" + joins +
                       " WHERE l.CODIGO_EMPRESA = :empresa AND l.DATA BETWEEN :inicio AND :fim" + branches +
-                      " UNION ALL"
-                      " SELECT 1 AS EXTEMPORANEO, " + columns + " FROM LANCAMENTO_CONTABIL l" + joins +
-                      "  JOIN LANCAMENTO_EXTEMPORANEO y ON y.ID_LANCAMENTO_CONTABIL = l.ID_LANCAMENTO_CONTABIL"
-                      " WHERE y.ID_APURACAO_CONTABIL = :apuracao AND l.DATA > '1980-01-01'" + branches +
+                      (layout.lateEntries ? lateEntries : std::string()) +
                       " ORDER BY 3, 4 NULLS FIRST, 1, 2, 10");  // nulls as SQLite sorts them
   query.setParam("empresa", context.company);
   query.setParam("inicio", context.initialDate);

@@ -103,20 +103,24 @@ void setParameters(db::Query& query, const EcdContext& context) {
 
 void writeI075(const EcdContext& context) {
   if (!context.bookType.writesHistories()) return;
-  // The items of the period and those of the assessment's late entries, in
-  // the selected branches. A history without ENVIA_NUM_LANC_ECD gives one line
-  // per history (few, read first); one with it, a line per item, streamed in
-  // item order and merged with the first by code. The description rules run
-  // here rather than as SQL string functions, which cost more than the scan.
-  const auto items = [](std::string_view columns, std::string_view history) {
+  const EcdLayout& layout = context.layout;
+  // The items of the period and, where the layout takes them, those of the
+  // assessment's late entries, in the selected branches. A history without
+  // ENVIA_NUM_LANC_ECD (every history, in the layouts before item histories)
+  // gives one line per history (few, read first); one with it, a line per
+  // item, streamed in item order and merged with the first by code. The
+  // description rules run here rather than as SQL string functions, which
+  // cost more than the scan.
+  const auto items = [&layout](std::string_view columns, std::string_view history) {
     const std::string from = std::string("SELECT ") + std::string(columns) +
                              "  FROM LANCAMENTO_CONTABIL l"
                              "  JOIN ITEM_LANCAMENTO_CONTABIL i ON i.ID_LANCAMENTO_CONTABIL = l.ID_LANCAMENTO_CONTABIL"
                              "  JOIN HISTORICO h ON h.ID_HISTORICO = l.ID_HISTORICO";
     const std::string where = std::string(" AND ") + std::string(history) +
                               " AND COALESCE(i.ID_FILIAL, 0) IN (SELECT NUMERO FROM CLAUSULA_IN WHERE CHAVE = :lista)";
-    return from + " WHERE l.CODIGO_EMPRESA = :empresa AND l.DATA BETWEEN :inicio AND :fim" + where +
-           " UNION ALL " + from +
+    const std::string period = from + " WHERE l.CODIGO_EMPRESA = :empresa AND l.DATA BETWEEN :inicio AND :fim" + where;
+    if (!layout.lateEntries) return period;
+    return period + " UNION ALL " + from +
            "  JOIN LANCAMENTO_EXTEMPORANEO x ON x.ID_LANCAMENTO_CONTABIL = l.ID_LANCAMENTO_CONTABIL"
            " WHERE x.ID_APURACAO_CONTABIL = :apuracao" + where;
   };
@@ -124,17 +128,24 @@ void writeI075(const EcdContext& context) {
   {
     db::Query query(context.connection,
                     "SELECT DISTINCT CODIGO_HISTORICO, DESCRICAO FROM HISTORICO WHERE ID_HISTORICO IN (" +
-                        items("h.ID_HISTORICO", "h.ENVIA_NUM_LANC_ECD = 0") + ") ORDER BY 1");
+                        items("h.ID_HISTORICO", layout.itemHistories ? "h.ENVIA_NUM_LANC_ECD = 0" : "1 = 1") +
+                        ") ORDER BY 1");
     setParameters(query, context);
     for (query.open(); !query.eof(); query.next())
       standard.emplace_back(query.field(0).asInt(), historyDescription(query.field(1)));
+  }
+  HistoryLines lines(context);
+  if (!layout.itemHistories) {
+    for (auto& [code, description] : standard) lines.add(code, std::move(description));
+    lines.flush();
+    context.progress("I075");
+    return;
   }
   db::Query query(context.connection,
                   items("i.ID_ITEM_LANCAMENTO, h.DESCRICAO, l.DOCUMENTO, l.COMPLEMENTO, i.COMPLEMENTO",
                         "h.ENVIA_NUM_LANC_ECD <> 0") +
                       " ORDER BY 1");
   setParameters(query, context);
-  HistoryLines lines(context);
   auto next = standard.begin();
   for (query.open(); !query.eof(); query.next()) {
     const std::int64_t item = query.field(0).asInt();

@@ -4,10 +4,11 @@
 
 namespace apuracao::sped::ecd {
 
-std::multimap<std::int64_t, std::string> referentialCodesOfPeriod(db::Connection& connection, std::int64_t company,
-                                                                  db::Date initialDate, db::Date finalDate) {
+std::multimap<std::int64_t, ReferentialAccount> referentialCodesOfPeriod(db::Connection& connection,
+                                                                         std::int64_t company, db::Date initialDate,
+                                                                         db::Date finalDate) {
   db::Query query(connection,
-                  "SELECT c.CODIGO_CONTA_CONTABIL, p.CODIGO"
+                  "SELECT c.CODIGO_CONTA_CONTABIL, p.CODIGO, SUBSTR(p.COD_INSTITUICAO_RESPONSAVEL, 1, 1)"
                   "  FROM CONTA_CONTABIL c"
                   "  JOIN PLANO_CONTAS_REFERENCIAL p"
                   "    ON p.ID_PLANO_CONTAS_REFERENCIAL = PLANO_CONTABIL_REFERENCIAL(c.CODIGO_CONTA_CONTABIL, :inicio)"
@@ -18,8 +19,9 @@ std::multimap<std::int64_t, std::string> referentialCodesOfPeriod(db::Connection
   query.setParam("empresa", company);
   query.setParam("inicio", initialDate);
   query.setParam("fim", finalDate);
-  std::multimap<std::int64_t, std::string> codes;
-  for (query.open(); !query.eof(); query.next()) codes.emplace(query.field(0).asInt(), query.field(1).asText());
+  std::multimap<std::int64_t, ReferentialAccount> codes;
+  for (query.open(); !query.eof(); query.next())
+    codes.emplace(query.field(0).asInt(), ReferentialAccount{query.field(1).asText(), query.field(2).asText()});
   return codes;
 }
 

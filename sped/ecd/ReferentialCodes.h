@@ -15,8 +15,14 @@ class Connection;
 
 namespace apuracao::sped::ecd {
 
-// Account id (CODIGO_CONTA_CONTABIL) → referential code, codes in order.
-std::multimap<std::int64_t, std::string> referentialCodesOfPeriod(db::Connection& connection, std::int64_t company,
-                                                                  db::Date initialDate, db::Date finalDate);
+struct ReferentialAccount {
+  std::string code;         // CODIGO
+  std::string institution;  // the first character of COD_INSTITUICAO_RESPONSAVEL (COD_ENT_REF of the early ECDs)
+};
+
+// Account id (CODIGO_CONTA_CONTABIL) → referential account, codes in order.
+std::multimap<std::int64_t, ReferentialAccount> referentialCodesOfPeriod(db::Connection& connection,
+                                                                         std::int64_t company, db::Date initialDate,
+                                                                         db::Date finalDate);
 
 }  // namespace apuracao::sped::ecd

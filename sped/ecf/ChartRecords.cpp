@@ -37,7 +37,7 @@ void writeJ050(const EcfContext& context, const std::vector<std::size_t>& accoun
                          account.level, account.code, account.parentCode, account.description);
     if (account.hasChildren) continue;
     const auto [first, last] = referential.equal_range(account.id);
-    for (auto it = first; it != last; ++it) context.writer.write("J051", "", it->second);
+    for (auto it = first; it != last; ++it) context.writer.write("J051", "", it->second.code);
   }
 }
 

@@ -271,7 +271,10 @@ void advanceSequences(db::Connection& c) {
 
 DemoSummary generateDemoCompany(db::Connection& connection, const DemoOptions& options) {
   if (options.scale < 1) throw std::invalid_argument("the demo scale must be 1 or more");
-  if (options.year < 2014 || options.year > 2100) throw std::invalid_argument("the demo year must be 2014 or later");
+  // 2008: the first year of the ECD; the LALUR and LACS lines are published from 2015.
+  if (options.year < 2008 || options.year > 2100) throw std::invalid_argument("the demo year must be 2008 or later");
+  if (options.lalur && options.year < 2015)
+    throw std::invalid_argument("the demo's LALUR and LACS books need a year from 2015");
   DemoRandom random(options.seed);
   const std::string accountant = "Carlos Eduardo Nogueira";
   const std::string accountantCpf = cpfWithCheckDigits("123456789");

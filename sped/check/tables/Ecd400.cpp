@@ -75,7 +75,7 @@ constexpr FieldSpec kFields[] = {
     {"IND_DAD", N, Exact, 1, 0, -1, true, "0|1", false},
     {"REG", C, Max, 4, 0, -1, true, "I010", false},
     {"IND_ESC", C, Max, 1, 0, -1, true, "G|R|A|B|Z|S", false},
-    {"COD_VER_LC", C, None, 0, 0, -1, true, "5.00", false},
+    {"COD_VER_LC", C, None, 0, 0, -1, true, "4.00", false},
     {"REG", C, Max, 4, 0, -1, true, "I012", false},
     {"NUM_ORD", N, None, 0, 0, -1, true, "", false},
     {"NAT_LIVR", C, Max, 80, 0, -1, true, "", false},

@@ -164,8 +164,16 @@ inline void expectI200MatchesI250(const std::vector<std::string>& lines) {
   EXPECT_GT(checked, 0);
 }
 
+// Where a J100 line holds its level and its values (layout 9's fields by default;
+// the earlier layouts put the closing value first, and 1.00 has no opening).
+struct J100Fields {
+  std::size_t level = 3;
+  std::optional<std::size_t> opening = 7;  // the amount; its indicator follows
+  std::size_t final = 9;
+};
+
 // Under each J005, the level-1 lines of J100 sum to zero at the start and at the end.
-inline void expectBalanceSheetsBalance(const std::vector<std::string>& lines) {
+inline void expectBalanceSheetsBalance(const std::vector<std::string>& lines, const J100Fields& at = {}) {
   int sheets = 0;
   std::optional<std::pair<db::Decimal, db::Decimal>> sums;  // opening, final
   const auto close = [&] {
@@ -179,9 +187,9 @@ inline void expectBalanceSheetsBalance(const std::vector<std::string>& lines) {
       close();
       sums.emplace();
       ++sheets;
-    } else if (f[0] == "J100" && f.at(3) == "1") {
-      sums->first += signedAmount(f.at(7), f.at(8));
-      sums->second += signedAmount(f.at(9), f.at(10));
+    } else if (f[0] == "J100" && f.at(at.level) == "1") {
+      if (at.opening) sums->first += signedAmount(f.at(*at.opening), f.at(*at.opening + 1));
+      sums->second += signedAmount(f.at(at.final), f.at(at.final + 1));
     }
   }
   close();
