@@ -2,7 +2,7 @@
 
 #include <map>
 #include <optional>
-#include <set>
+#include <algorithm>
 #include <stdexcept>
 
 #include "data/SessionQueries.h"
@@ -10,6 +10,7 @@
 #include "platform/db/Text.h"
 #include "sped/SpedFormat.h"
 #include "sped/ecf/ClosingDay.h"
+#include "sped/ecf/DailyMovements.h"
 #include "sped/ecf/EcfContext.h"
 #include "sped/ecf/SignedAmount.h"
 #include "sped/ecf/JustificationRecords.h"
@@ -35,27 +36,45 @@ std::multimap<std::int64_t, std::string> mappedCodes(const EcfContext& context) 
   return codes;
 }
 
-// The accounts with daily balance rows in the period over the company's branches.
-std::set<std::int64_t> accountsWithBalanceRows(const EcfContext& context, const TaxPeriod& period) {
+// The range that every tax period lies in.
+struct Range {
+  db::Date from;
+  db::Date to;
+};
+
+Range rangeOf(const std::vector<TaxPeriod>& periods) {
+  Range range{periods.front().start, periods.front().end};
+  for (const TaxPeriod& period : periods) {
+    range.from = std::min(range.from, period.start);
+    range.to = std::max(range.to, period.end);
+  }
+  return range;
+}
+
+// The days each account has daily balance rows on, over the company's branches:
+// K156 is written for an account with rows in its period.
+DailyMovements<std::int64_t> balanceRowDays(const EcfContext& context, const Range& range) {
   db::Query query(context.connection,
-                  "SELECT DISTINCT s.CODIGO_CONTA_CONTABIL FROM SALDO_CONTA s"
+                  "SELECT s.CODIGO_CONTA_CONTABIL, s.DATA, DSUM(s.TOTAL_DEBITO), DSUM(s.TOTAL_CREDITO) FROM SALDO_CONTA s"
                   "  JOIN CONTA_CONTABIL c ON c.CODIGO_CONTA_CONTABIL = s.CODIGO_CONTA_CONTABIL"
                   " WHERE c.CODIGO_EMPRESA = :empresa AND s.DATA BETWEEN :inicio AND :fim"
-                  "   AND COALESCE(s.ID_FILIAL, 0) IN (SELECT NUMERO FROM CLAUSULA_IN WHERE CHAVE = :lista)");
+                  "   AND COALESCE(s.ID_FILIAL, 0) IN (SELECT NUMERO FROM CLAUSULA_IN WHERE CHAVE = :lista)"
+                  " GROUP BY s.CODIGO_CONTA_CONTABIL, s.DATA");
   query.setParam("empresa", context.assessment.company);
-  query.setParam("inicio", period.start);
-  query.setParam("fim", period.end);
+  query.setParam("inicio", range.from);
+  query.setParam("fim", range.to);
   query.setParam("lista", kBranchList);
-  std::set<std::int64_t> accounts;
-  for (query.open(); !query.eof(); query.next()) accounts.insert(query.field(0).asInt());
-  return accounts;
+  DailyMovements<std::int64_t> days;
+  for (query.open(); !query.eof(); query.next())
+    days.add(query.field(0).asInt(), query.field(1).asDate(), decimalOf(query.field(2)), decimalOf(query.field(3)));
+  return days;
 }
 
 // K155 and, after each, its K156 lines.
 std::vector<BalanceLine> writeK155(const EcfContext& context, const TaxPeriod& period,
-                                   const std::multimap<std::int64_t, std::string>& referential) {
+                                   const std::multimap<std::int64_t, std::string>& referential,
+                                   const DailyMovements<std::int64_t>& balanceRows) {
   const ecd::AccountAggregate& aggregate = context.aggregates.of(period.start, period.end);
-  const std::set<std::int64_t> moved = accountsWithBalanceRows(context, period);
   std::vector<BalanceLine> lines;
   for (std::size_t i = 0; i < context.chart.size(); ++i) {
     const ecd::Account& account = context.chart[i];
@@ -74,7 +93,7 @@ std::vector<BalanceLine> writeK155(const EcfContext& context, const TaxPeriod& p
       writer.field(line.debit).field(line.credit);
       signedAmount(writer, line.final);
       writer.end();
-      if (!moved.contains(account.id)) continue;
+      if (!balanceRows.movement(account.id, period.start, period.end)) continue;
       const auto [first, last] = referential.equal_range(account.id);
       for (auto it = first; it != last; ++it) {
         // Up to layout 4 the mapping carries the final balance only.
@@ -97,30 +116,23 @@ std::vector<BalanceLine> writeK155(const EcfContext& context, const TaxPeriod& p
 // K355's accounts: the active result accounts with items of entries of the
 // period that are not closing entries, every branch; debits and credits summed
 // once per item, whatever number of referential mappings the account has. An
-// account is left out only when all its mappings ended in another year.
-std::map<std::size_t, db::Decimal> resultMovements(const EcfContext& context, const TaxPeriod& period) {
-  db::Query query(context.connection,
-                  "SELECT i.CODIGO_CONTA_CONTABIL,"
-                  "       DSUM(CASE WHEN i.TIPO = 'D' THEN i.VALOR END), DSUM(CASE WHEN i.TIPO = 'C' THEN i.VALOR END)"
-                  "  FROM LANCAMENTO_CONTABIL l"
-                  "  JOIN ITEM_LANCAMENTO_CONTABIL i ON i.ID_LANCAMENTO_CONTABIL = l.ID_LANCAMENTO_CONTABIL"
-                  "  JOIN CONTA_CONTABIL c ON c.CODIGO_CONTA_CONTABIL = i.CODIGO_CONTA_CONTABIL"
-                  " WHERE l.CODIGO_EMPRESA = :empresa AND l.DATA BETWEEN :inicio AND :fim AND l.ORIGEM <> 9"
-                  "   AND c.GRUPO_CONTAS = 4 AND c.ATIVA = 1"
-                  "   AND (NOT EXISTS (SELECT 1 FROM CONTA_CONTABIL_REFERENCIAL r"
-                  "                     WHERE r.CODIGO_CONTA_CONTABIL = c.CODIGO_CONTA_CONTABIL)"
-                  "        OR EXISTS (SELECT 1 FROM CONTA_CONTABIL_REFERENCIAL r"
-                  "                    WHERE r.CODIGO_CONTA_CONTABIL = c.CODIGO_CONTA_CONTABIL"
-                  "                      AND (r.ANO_FIM IS NULL OR r.ANO_FIM = :ano)))"
-                  " GROUP BY i.CODIGO_CONTA_CONTABIL");
-  query.setParam("empresa", context.assessment.company);
-  query.setParam("inicio", period.start);
-  query.setParam("fim", period.end);
-  query.setParam("ano", period.start.year());
-  std::map<std::size_t, db::Decimal> movements;  // in chart (classification) order
-  for (query.open(); !query.eof(); query.next())
-    if (const auto index = context.chart.indexOf(query.field(0).asInt()))
-      movements[*index] = decimalOf(query.field(1)) - decimalOf(query.field(2));
+// account is left out only when all its mappings ended in another year than
+// the period's start year. In chart (classification) order.
+std::map<std::size_t, db::Decimal> resultMovements(const EcfContext& context, const TaxPeriod& period,
+                                                   const DailyMovements<std::int64_t>& results) {
+  const int year = period.start.year();
+  std::map<std::int64_t, bool> inForce;  // accounts with mappings: whether one is in force in the year
+  for (const ReferentialMapping& mapping : context.results.mappings()) {
+    bool& any = inForce[mapping.account];
+    any = any || !mapping.lastYear || *mapping.lastYear == year;
+  }
+  std::map<std::size_t, db::Decimal> movements;
+  results.forEachKey([&](std::int64_t accountId) {
+    const auto index = context.chart.indexOf(accountId);
+    if (!index || !context.chart[*index].active) return;
+    if (const auto mapped = inForce.find(accountId); mapped != inForce.end() && !mapped->second) return;
+    if (auto movement = results.movement(accountId, period.start, period.end)) movements[*index] = *movement;
+  });
   return movements;
 }
 
@@ -183,7 +195,8 @@ std::map<std::size_t, db::Decimal> balancesBeforeClosing(const EcfContext& conte
 }
 
 // K355 and, after each, its K356 line.
-std::vector<ResultLine> writeK355(const EcfContext& context, const TaxPeriod& period) {
+std::vector<ResultLine> writeK355(const EcfContext& context, const TaxPeriod& period,
+                                  const DailyMovements<std::int64_t>& results) {
   const std::optional<db::Date> day = closingDay(context, period);
   const std::map<std::int64_t, std::string> closed =
       day ? closedResultCodes(context, period, *day) : std::map<std::int64_t, std::string>();
@@ -191,7 +204,7 @@ std::vector<ResultLine> writeK355(const EcfContext& context, const TaxPeriod& pe
       day && !context.layout.since(5) ? balancesBeforeClosing(context, period, *day)
                                       : std::map<std::size_t, db::Decimal>();
   std::vector<ResultLine> lines;
-  for (const auto& [index, movement] : resultMovements(context, period)) {
+  for (const auto& [index, movement] : resultMovements(context, period, results)) {
     const ecd::Account& account = context.chart[index];
     lines.push_back({account.code, movement});
     SpedWriter& writer = context.writer;
@@ -214,14 +227,20 @@ void writeBlockK(const EcfContext& context) {
   const std::vector<TaxPeriod> taxPeriods = balancePeriods(context.assessment, context.layout);
   // Without a tax period (no full bookkeeping) the block holds no data.
   context.writer.write("K001", taxPeriods.empty() ? "1" : "0");
-  const auto referential = mappedCodes(context);
   std::vector<PeriodBalances> periods;
-  for (const TaxPeriod& period : taxPeriods) {
-    context.writer.write("K030", spedDate(period.start), spedDate(period.end), period.code);
-    PeriodBalances& balances = periods.emplace_back(PeriodBalances{period.code, {}, {}});
-    balances.balances = writeK155(context, period, referential);
-    balances.results = writeK355(context, period);
-    context.progress("K355");
+  if (!taxPeriods.empty()) {
+    // What the periods read is read once, for the range they all lie in.
+    const Range range = rangeOf(taxPeriods);
+    const auto referential = mappedCodes(context);
+    const DailyMovements<std::int64_t> balanceRows = balanceRowDays(context, range);
+    const DailyMovements<std::int64_t>& results = context.results.days(range.from, range.to);
+    for (const TaxPeriod& period : taxPeriods) {
+      context.writer.write("K030", spedDate(period.start), spedDate(period.end), period.code);
+      PeriodBalances& balances = periods.emplace_back(PeriodBalances{period.code, {}, {}});
+      balances.balances = writeK155(context, period, referential, balanceRows);
+      balances.results = writeK355(context, period, results);
+      context.progress("K355");
+    }
   }
   if (context.layout.has("K915") && !context.assessment.justification.empty()) writeJustifications(context, periods);
   context.writer.writeClosing("K990");

@@ -1,6 +1,7 @@
 // What every record writer of an ECF run reads: the layout, the session, the
 // assessment's parameters, the line writer and the company's chart of
-// accounts (loaded once) with the aggregates of its periods. Value list 3
+// accounts (loaded once) with the aggregates of its periods and its result
+// items by day. Value list 3
 // holds the company's branches.
 #pragma once
 
@@ -13,6 +14,7 @@
 #include "sped/ecf/EcfLayout.h"
 #include "sped/ecf/EcfParameters.h"
 #include "sped/ecf/PeriodAggregates.h"
+#include "sped/ecf/ResultItems.h"
 
 namespace apuracao::db {
 class Connection;
@@ -31,6 +33,7 @@ struct EcfContext {
   const EcfAssessment& assessment;
   const ecd::AccountChart& chart;
   PeriodAggregates& aggregates;
+  ResultItems& results;
 
   // Tells the caller what is being written and lets pending window messages run.
   void progress(std::string_view recordCode) const;

@@ -56,6 +56,7 @@ EcfResult runEcf(db::Connection& connection, const EcfParameters& parameters, co
   fillBranchList(connection, parameters.company);
   const ecd::AccountChart chart = ecd::AccountChart::load(connection, parameters.company);
   PeriodAggregates aggregates(connection, chart);
+  ResultItems results(connection, parameters.company);
 
   removeStaleRunFiles(names);
   EcfResult result;
@@ -63,7 +64,7 @@ EcfResult runEcf(db::Connection& connection, const EcfParameters& parameters, co
   try {
     SpedWriter writer(files.create(names.working()), SpedWriterOptions{.trimValues = true});
     created = true;
-    const EcfContext context{layout, connection, parameters, writer, assessment, chart, aggregates};
+    const EcfContext context{layout, connection, parameters, writer, assessment, chart, aggregates, results};
     result.lines9900 = writeEcfBlocks(context);
     writer.close();
     result.totalLines = writer.totalLines();

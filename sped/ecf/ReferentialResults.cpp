@@ -1,8 +1,6 @@
 #include "sped/ecf/ReferentialResults.h"
 
-#include <map>
-#include <optional>
-#include <string_view>
+#include <algorithm>
 
 #include "platform/db/Query.h"
 #include "platform/db/Text.h"
@@ -12,122 +10,129 @@
 namespace apuracao::sped::ecf {
 namespace {
 
-db::Decimal decimalOf(const db::Value& value) { return value.isNull() ? db::Decimal() : value.asDecimal(); }
-
-void bindPeriod(db::Query& query, const EcfContext& context, const TaxPeriod& period) {
-  query.setParam("empresa", context.assessment.company);
-  query.setParam("inicio", period.start);
-  query.setParam("fim", period.end);
-}
-
-// How the layout reads the period: the days whose items count (the whole
-// period, or up to layout 6 the closing day only), the referential rows whose
-// validity counts (over the period, or up to layout 2 inside it), and where an
-// account's code comes from (the mapping table, or up to layout 6 the row the
-// server's function names at the period's start).
-struct Reading {
-  bool closingDayOnly = false;
-  bool validInside = false;
-  std::optional<db::Date> closingDay;
-
-  // The condition on an entry's date column.
-  [[nodiscard]] std::string days(std::string_view date) const {
-    return std::string(date) + (closingDayOnly ? " = :encerramento" : " BETWEEN :inicio AND :fim");
-  }
-  // The condition on the validity of the referential rows of `alias` (p, or the view v).
-  [[nodiscard]] std::string validity(std::string_view alias) const {
-    const std::string start = std::string(alias) + ".DATA_INICIO_VALIDADE";
-    const std::string end = "COALESCE(" + std::string(alias) + ".DATA_FIM_VALIDADE, :fim)";
-    return validInside ? start + " >= :inicio AND " + end + " <= :fim" : start + " <= :inicio AND " + end + " >= :fim";
-  }
-};
-
-Reading readingOf(const EcfContext& context, const TaxPeriod& period) {
-  Reading reading;
-  reading.closingDayOnly = !context.layout.since(7);
-  reading.validInside = !context.layout.since(3);
-  if (reading.closingDayOnly) reading.closingDay = closingDay(context, period);
-  return reading;
-}
-
-void bindReading(db::Query& query, const Reading& reading) {
-  if (reading.closingDay) query.setParam("encerramento", *reading.closingDay);
-}
-
-// The candidate codes with their texts, in code order (ordered here, whatever
-// the server's collation); a code defined more than once takes its latest text.
-std::map<std::string, ReferentialResult, std::less<>> candidateCodes(const EcfContext& context,
-                                                                     const TaxPeriod& period, const Reading& reading) {
-  const std::string source =
-      !reading.closingDayOnly
-          ? "  FROM CONTA_CONTABIL_REFERENCIAL r"
-            "  JOIN PLANO_CONTAS_REFERENCIAL p ON p.ID_PLANO_CONTAS_REFERENCIAL = r.ID_PLANO_CONTAS_REFERENCIAL"
-            "  JOIN CONTA_CONTABIL f ON f.CODIGO_CONTA_CONTABIL = r.CODIGO_CONTA_CONTABIL"
-          : "  FROM CONTA_CONTABIL f"
-            "  JOIN PLANO_CONTAS_REFERENCIAL p"
-            "    ON p.ID_PLANO_CONTAS_REFERENCIAL = PLANO_CONTABIL_REFERENCIAL(f.CODIGO_CONTA_CONTABIL, :inicio)";
-  db::Query query(context.connection,
-                  "SELECT p.CODIGO, p.DESCRICAO, p.TIPO, NIVEL(p.CODIGO)" + source +
-                      " WHERE f.CODIGO_EMPRESA = :empresa AND f.ATIVA = 1 AND " + reading.validity("p") +
-                      "   AND SUBSTR(f.CLASSIFICACAO, 1, 1) IN ("
-                      "       SELECT SUBSTR(c.CLASSIFICACAO, 1, 1) FROM CONTA_CONTABIL c"
-                      "         JOIN ITEM_LANCAMENTO_CONTABIL i ON i.CODIGO_CONTA_CONTABIL = c.CODIGO_CONTA_CONTABIL"
-                      "         JOIN LANCAMENTO_CONTABIL l ON l.ID_LANCAMENTO_CONTABIL = i.ID_LANCAMENTO_CONTABIL"
-                      "        WHERE c.CODIGO_EMPRESA = :empresa AND c.GRUPO_CONTAS = 4 AND c.ATIVA = 1"
-                      "          AND l.CODIGO_EMPRESA = :empresa AND l.ORIGEM = 9 AND " +
-                      reading.days("l.DATA") +
-                      ")"
-                      " ORDER BY p.DATA_INICIO_VALIDADE DESC, p.ID_PLANO_CONTAS_REFERENCIAL DESC");
-  bindPeriod(query, context, period);
-  bindReading(query, reading);
-  std::map<std::string, ReferentialResult, std::less<>> codes;
-  for (query.open(); !query.eof(); query.next()) {
-    std::string code(db::trimmed(query.field(0).asText()));
-    if (codes.contains(code)) continue;
-    ReferentialResult result{code, std::string(db::trimmed(query.field(1).asText())),
-                             std::string(db::trimmed(query.field(2).asText())), query.field(3), {}};
-    codes.emplace(std::move(code), std::move(result));
-  }
-  return codes;
-}
-
-// The period's movement of the result items by the referential code of their
-// account, in code order.
-std::map<std::string, db::Decimal, std::less<>> movementsByCode(const EcfContext& context, const TaxPeriod& period,
-                                                                const Reading& reading) {
-  // Debits and credits summed apart: SQL arithmetic on amounts would pass through floating point.
-  db::Query query(context.connection,
-                  "SELECT v.CONTA_REFERENCIAL,"
-                  "       DSUM(CASE WHEN v.TIPO = 'C' THEN NULL ELSE v.VALOR_ITEM END),"
-                  "       DSUM(CASE WHEN v.TIPO = 'C' THEN v.VALOR_ITEM END)"
-                  "  FROM V_LANCAMENTO_CONTABIL v"
-                  " WHERE v.CODIGO_EMPRESA = :empresa AND " +
-                      reading.days("v.DATA") +
-                      "   AND v.GRUPO_CONTAS = 4 AND v.ORIGEM <> 9 AND v.CONTA_REFERENCIAL IS NOT NULL AND " +
-                      reading.validity("v") +
-                      " GROUP BY v.CONTA_REFERENCIAL");
-  bindPeriod(query, context, period);
-  bindReading(query, reading);
-  std::map<std::string, db::Decimal, std::less<>> movements;
-  for (query.open(); !query.eof(); query.next())
-    movements[std::string(db::trimmed(query.field(0).asText()))] +=
-        decimalOf(query.field(1)) - decimalOf(query.field(2));
-  return movements;
+std::string trimmedText(const db::Value& value) { return std::string(db::trimmed(value.asText())); }
+std::optional<db::Date> dateOf(const db::Value& value) {
+  return value.isNull() ? std::nullopt : std::optional<db::Date>(value.asDate());
 }
 
 }  // namespace
 
-std::vector<ReferentialResult> referentialResults(const EcfContext& context, const TaxPeriod& period) {
-  const Reading reading = readingOf(context, period);
+ReferentialResults ReferentialResults::load(const EcfContext& context, std::span<const TaxPeriod> periods) {
+  ReferentialResults results;
+  if (periods.empty()) return results;
+  results.closingDayOnly_ = !context.layout.since(7);
+  results.validInside_ = !context.layout.since(3);
+  db::Date from = periods.front().start;
+  db::Date to = periods.front().end;
+  for (const TaxPeriod& period : periods) {
+    from = std::min(from, period.start);
+    to = std::max(to, period.end);
+    if (!results.closingDayOnly_) continue;
+    if (const auto day = closingDay(context, period)) {
+      results.closingDays_.emplace(period.code, *day);
+      from = std::min(from, *day);
+      to = std::max(to, *day);
+    }
+  }
+  const std::int64_t company = context.assessment.company;
+
+  // The candidates: from the mapping table, or the server's row at each period's start.
+  // A code defined more than once takes the text of its latest definition, the first read.
+  const auto readCandidates = [&](std::optional<db::Date> mappedAt) {
+    db::Query query(context.connection,
+                    std::string("SELECT p.CODIGO, p.DESCRICAO, p.TIPO, NIVEL(p.CODIGO), p.DATA_INICIO_VALIDADE,"
+                                " p.DATA_FIM_VALIDADE, SUBSTR(f.CLASSIFICACAO, 1, 1)") +
+                        (mappedAt ? "  FROM CONTA_CONTABIL f"
+                                    "  JOIN PLANO_CONTAS_REFERENCIAL p ON p.ID_PLANO_CONTAS_REFERENCIAL ="
+                                    "       PLANO_CONTABIL_REFERENCIAL(f.CODIGO_CONTA_CONTABIL, :dia)"
+                                  : "  FROM CONTA_CONTABIL_REFERENCIAL r"
+                                    "  JOIN PLANO_CONTAS_REFERENCIAL p"
+                                    "    ON p.ID_PLANO_CONTAS_REFERENCIAL = r.ID_PLANO_CONTAS_REFERENCIAL"
+                                    "  JOIN CONTA_CONTABIL f ON f.CODIGO_CONTA_CONTABIL = r.CODIGO_CONTA_CONTABIL") +
+                        " WHERE f.CODIGO_EMPRESA = :empresa AND f.ATIVA = 1"
+                        " ORDER BY p.DATA_INICIO_VALIDADE DESC, p.ID_PLANO_CONTAS_REFERENCIAL DESC");
+    query.setParam("empresa", company);
+    if (mappedAt) query.setParam("dia", *mappedAt);
+    std::vector<Candidate> candidates;
+    for (query.open(); !query.eof(); query.next()) {
+      const std::string firstClass = query.field(6).asText();
+      candidates.push_back({{trimmedText(query.field(0)), trimmedText(query.field(1)), trimmedText(query.field(2)),
+                             query.field(3), {}},
+                            {query.field(4).asDate(), dateOf(query.field(5))},
+                            firstClass.empty() ? '\0' : firstClass.front()});
+    }
+    return candidates;
+  };
+  if (results.closingDayOnly_) {
+    for (const TaxPeriod& period : periods)
+      if (!results.candidates_.contains(period.start))
+        results.candidates_.emplace(period.start, readCandidates(period.start));
+  } else {
+    results.candidates_.emplace(db::Date(), readCandidates(std::nullopt));
+  }
+
+  // The days with closing items on active result accounts, by the accounts' first class.
+  {
+    db::Query query(context.connection,
+                    "SELECT DISTINCT SUBSTR(c.CLASSIFICACAO, 1, 1), l.DATA FROM CONTA_CONTABIL c"
+                    "  JOIN ITEM_LANCAMENTO_CONTABIL i ON i.CODIGO_CONTA_CONTABIL = c.CODIGO_CONTA_CONTABIL"
+                    "  JOIN LANCAMENTO_CONTABIL l ON l.ID_LANCAMENTO_CONTABIL = i.ID_LANCAMENTO_CONTABIL"
+                    " WHERE c.CODIGO_EMPRESA = :empresa AND c.GRUPO_CONTAS = 4 AND c.ATIVA = 1"
+                    "   AND l.CODIGO_EMPRESA = :empresa AND l.ORIGEM = 9 AND l.DATA BETWEEN :inicio AND :fim");
+    query.setParam("empresa", company);
+    query.setParam("inicio", from);
+    query.setParam("fim", to);
+    for (query.open(); !query.eof(); query.next()) {
+      const std::string firstClass = query.field(0).asText();
+      results.closedClasses_.add(firstClass.empty() ? '\0' : firstClass.front(), query.field(1).asDate(), {}, {});
+    }
+  }
+
+  // The result items, by account and day, with the accounts' mappings.
+  results.days_ = &context.results.days(from, to);
+  results.mappings_ = &context.results.mappings();
+  return results;
+}
+
+bool ReferentialResults::counts(const Validity& validity, const TaxPeriod& period) const {
+  const db::Date end = validity.to.value_or(period.end);
+  return validInside_ ? validity.from >= period.start && end <= period.end
+                      : validity.from <= period.start && end >= period.end;
+}
+
+std::optional<std::pair<db::Date, db::Date>> ReferentialResults::daysOf(const TaxPeriod& period) const {
+  if (!closingDayOnly_) return std::pair{period.start, period.end};
+  const auto day = closingDays_.find(period.code);
+  if (day == closingDays_.end()) return std::nullopt;
+  return std::pair{day->second, day->second};
+}
+
+std::vector<ReferentialResult> ReferentialResults::of(const TaxPeriod& period) const {
   std::vector<ReferentialResult> results;
+  const auto days = daysOf(period);
   // Up to layout 6 the movement is that of the closing day: none without a closing.
-  if (reading.closingDayOnly && !reading.closingDay) return results;
-  std::map<std::string, ReferentialResult, std::less<>> codes = candidateCodes(context, period, reading);
+  if (!days) return results;
+  const auto candidates = candidates_.find(closingDayOnly_ ? period.start : db::Date());
+  if (candidates == candidates_.end()) return results;
+
+  // Ordered here, whatever the server's collation.
+  std::map<std::string, ReferentialResult, std::less<>> codes;
+  for (const Candidate& candidate : candidates->second) {
+    if (!counts(candidate.validity, period) || codes.contains(candidate.text.code)) continue;
+    if (!closedClasses_.movement(candidate.firstClass, days->first, days->second)) continue;
+    codes.emplace(candidate.text.code, candidate.text);
+  }
   if (codes.empty()) return results;
-  const std::map<std::string, db::Decimal, std::less<>> movements = movementsByCode(context, period, reading);
+  // Each mapping in force brings its account's items under its code.
+  std::map<std::string, db::Decimal, std::less<>> byCode;
+  for (const ReferentialMapping& mapping : *mappings_) {
+    if (!counts({mapping.validFrom, mapping.validTo}, period)) continue;
+    if (const auto movement = days_->movement(mapping.account, days->first, days->second))
+      byCode[mapping.code] += *movement;
+  }
   for (auto& [code, result] : codes) {
     // The codes beginning with this one follow it in code order.
-    for (auto it = movements.lower_bound(code); it != movements.end() && it->first.starts_with(code); ++it)
+    for (auto it = byCode.lower_bound(code); it != byCode.end() && it->first.starts_with(code); ++it)
       result.movement += it->second;
     if (!result.movement.isZero()) results.push_back(std::move(result));
   }

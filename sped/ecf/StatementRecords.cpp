@@ -112,13 +112,15 @@ void writeBlockL(const EcfContext& context) {
   const std::vector<db::Value> valuation = inventoryValuation(context);
   db::Query costs(context.connection, costCompositionStatement(context));
   costs.setParam("apuracao", a.id);
-  for (const TaxPeriod& period : statementPeriods(a, context.layout)) {
+  const std::vector<TaxPeriod> periods = statementPeriods(a, context.layout);
+  const ReferentialResults results = ReferentialResults::load(context, periods);
+  for (const TaxPeriod& period : periods) {
     writer.write("L030", spedDate(period.start), spedDate(period.end), period.code);
     for (const ReferentialBalance& line : referential.of(context.aggregates.of(period.start, period.end)))
       writeReferentialLine<ReferentialBalance>(context, "L100", kL100Fields, line);
     if (!valuation.empty()) GravaLinhaSPED(valuation, 0, "|", 1, writer);
     if (hasCostComposition(context, period)) writeL210(context, costs, period);
-    for (const ReferentialResult& line : referentialResults(context, period))
+    for (const ReferentialResult& line : results.of(period))
       writeReferentialLine<ReferentialResult>(context, "L300", kL300Fields, line);
     context.progress("L300");
   }
