@@ -1,6 +1,6 @@
-// `apuracao ecd` in every layout: a demo database of a year of each earlier
-// layout, whose closed assessment the command writes in the layout the
-// database names for its start date, and --layout, which forces one.
+// `apuracao ecd` and `apuracao ecf` in every layout: a demo database of a year
+// of each earlier layout, whose closed assessment the commands write in the
+// layout the database names for its start date, and --layout, which forces one.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -27,7 +27,7 @@ using sped::ecd::testing::fieldsOf;
 using sped::ecd::testing::recordsOf;
 using sped::ecd::testing::spedRecords;
 
-class EcdLayoutsCommand : public ::testing::Test {
+class LayoutsCommand : public ::testing::Test {
  protected:
   int run(std::vector<std::string> arguments) {
     out_.str("");
@@ -62,7 +62,7 @@ class EcdLayoutsCommand : public ::testing::Test {
   std::ostringstream err_;
 };
 
-TEST_F(EcdLayoutsCommand, EachYearIsWrittenInItsOwnLayout) {
+TEST_F(LayoutsCommand, EachYearIsWrittenInItsOwnLayout) {
   const struct {
     int year;
     const char* version;
@@ -94,7 +94,7 @@ TEST_F(EcdLayoutsCommand, EachYearIsWrittenInItsOwnLayout) {
   }
 }
 
-TEST_F(EcdLayoutsCommand, LayoutForcesOneAndKeepsItsPeriodRule) {
+TEST_F(LayoutsCommand, LayoutForcesOneAndKeepsItsPeriodRule) {
   const std::string database = demoOf(2019);
   const std::string out = (folder_ / "ECD.txt").string();
   ASSERT_EQ(run({"ecd", "--db", database, "--assessment", "1", "--out", out, "--layout", "7.00"}), 0) << err_.str();
@@ -112,6 +112,40 @@ TEST_F(EcdLayoutsCommand, LayoutForcesOneAndKeepsItsPeriodRule) {
   EXPECT_EQ(run({"ecd", "--db", old, "--assessment", "1", "--out", out, "--layout", "3.00"}), 1);
   EXPECT_NE(err_.str().find("Período não permitido nesta versão."), std::string::npos) << err_.str();
   EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+TEST_F(LayoutsCommand, EachYearOfTheEcfIsWrittenInItsOwnLayout) {
+  const struct {
+    int year;
+    const char* version;
+  } cases[] = {{2014, "0001"}, {2015, "0002"}, {2016, "0003"}, {2017, "0004"}, {2018, "0005"}, {2019, "0006"},
+               {2020, "0007"}, {2021, "0008"}, {2022, "0009"}, {2023, "0010"}, {2024, "0011"}};
+  for (const auto& [year, version] : cases) {
+    SCOPED_TRACE(version);
+    const std::string database = demoOf(year);
+    const std::filesystem::path out = folder_ / ("ECF" + std::to_string(year) + ".txt");
+    ASSERT_EQ(run({"ecf", "--db", database, "--assessment", "1", "--out", out.string(), "--store", "--strict"}), 0)
+        << err_.str();
+    EXPECT_EQ(out_.str(), out.string() + "\n");
+    const std::vector<std::string> records = recordsIn(out);
+    ASSERT_FALSE(records.empty());
+    EXPECT_TRUE(records[0].starts_with(std::string("|0000|LECF|") + version + "|")) << records[0];
+    expectConsistentSpedFile(records);
+    // Block M from layout 6, with part A lines where the books have their year's lines.
+    EXPECT_EQ(recordsOf(records, "M001").size(), std::string_view(version) >= "0006" ? 1U : 0U);
+    EXPECT_EQ(recordsOf(records, "M300").empty(), std::string_view(version) < "0006" || year < 2015);
+    EXPECT_EQ(recordsOf(records, "Y600").empty(), std::string_view(version) < "0010");
+  }
+}
+
+TEST_F(LayoutsCommand, EcfLayoutForcesOne) {
+  const std::string database = demoOf(2024);
+  const std::string out = (folder_ / "ECF.txt").string();
+  ASSERT_EQ(run({"ecf", "--db", database, "--assessment", "1", "--out", out, "--layout", "0009"}), 0) << err_.str();
+  EXPECT_TRUE(recordsIn(out)[0].starts_with("|0000|LECF|0009|"));
+  EXPECT_EQ(run({"ecf", "--db", database, "--assessment", "1", "--out", out, "--layout", "0012"}), 1);
+  EXPECT_NE(err_.str().find("the module has no ECF layout \"0012\""), std::string::npos) << err_.str();
+  EXPECT_TRUE(recordsIn(out)[0].starts_with("|0000|LECF|0009|"));  // the file written before is left as it was
 }
 
 }  // namespace
