@@ -28,8 +28,8 @@
 
 #include "assessment/GeneratedFileStore.h"
 #include "assessment/SpedGenerationRules.h"
-#include "host/cli/CheckWrittenFile.h"
 #include "host/cli/CommandLine.h"
+#include "host/cli/GenerationOptions.h"
 #include "host/cli/StopOnSignal.h"
 #include "platform/db/Query.h"
 #include "platform/db/Text.h"
@@ -40,16 +40,10 @@
 namespace apuracao::cli {
 namespace {
 
-struct EcdOptions {
-  std::string database;
-  std::int64_t assessment = 0;
-  std::string out;
+struct EcdOptions : GenerationOptions {
   std::vector<std::string> branches;  // empty: the company's branches
   std::vector<int> books;
   std::string order = "1";
-  std::string layout;  // empty: the layout of the assessment's start date
-  bool store = false;
-  bool strict = false;
 };
 
 struct Assessment {
@@ -153,11 +147,7 @@ void generate(const EcdOptions& options, Output output) {
   }
   // The substitution pass failed: the working file still holds the placeholders.
   if (!result.countsFilledIn) refuse(result.message.text + "\r(" + result.file.string() + ")");
-  checkWrittenFile(result.file, sped::check::SpedKind::Ecd, options.strict, output);
-  if (options.store)
-    assessment::storeGeneratedFile(connection, options.assessment, assessment::SpedBook::Ecd, result.file,
-                                   assessment::GenerationStamps::Set);
-  output.out << result.file.string() << '\n';
+  finishGeneration(connection, options, assessment::SpedBook::Ecd, result.file, output);
 }
 
 }  // namespace
@@ -165,19 +155,13 @@ void generate(const EcdOptions& options, Output output) {
 void addEcdCommand(CLI::App& app, Output output) {
   auto options = std::make_shared<EcdOptions>();
   CLI::App* command = app.add_subcommand("ecd", "Write the ECD file of a closed assessment");
-  command->add_option("--db", options->database, "ERP database file")->required();
-  command->add_option("--assessment", options->assessment, "ID_APURACAO_CONTABIL of the assessment")->required();
-  command->add_option("--out", options->out, "The ECD file to write");
+  addGenerationOptions(*command, *options, assessment::SpedBook::Ecd, knownLayouts());
   command->add_option("--branches", options->branches, "Branch codes (0 = head office), comma-separated")
       ->delimiter(',');
   command->add_option("--books", options->books, "Book-nature boxes 1 to 12, comma-separated")
       ->delimiter(',')
       ->check(CLI::Range(1, 12));
   command->add_option("--order", options->order, "The book's order number (NUM_ORD)");
-  command->add_option("--layout", options->layout,
-                      "The ECD layout to write (" + knownLayouts() + "); by default the one of the start date");
-  command->add_flag("--store", options->store, "Keep the file in the assessment, with who generated it and when");
-  command->add_flag("--strict", options->strict, "Fail when the written file breaks a rule of its layout");
   command->callback([options, output] { generate(*options, output); });
 }
 

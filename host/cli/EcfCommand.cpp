@@ -19,10 +19,9 @@
 
 #include <unistd.h>
 
-#include "assessment/GeneratedFileStore.h"
 #include "assessment/SpedGenerationRules.h"
-#include "host/cli/CheckWrittenFile.h"
 #include "host/cli/CommandLine.h"
+#include "host/cli/GenerationOptions.h"
 #include "host/cli/StopOnSignal.h"
 #include "platform/db/Query.h"
 #include "platform/erp/ErpDatabase.h"
@@ -31,21 +30,20 @@
 namespace apuracao::cli {
 namespace {
 
-struct EcfOptions {
-  std::string database;
-  std::int64_t assessment = 0;
-  std::string out;
-  std::string layout;  // empty: the assessment's
-  bool store = false;
-  bool strict = false;
-};
+// The versions the module writes, for --layout's help.
+std::string knownLayouts() {
+  std::string versions;
+  for (const sped::ecf::EcfLayout* layout : sped::ecf::ecfLayouts())
+    versions += (versions.empty() ? "" : ", ") + std::string(layout->version);
+  return versions;
+}
 
 struct Assessment {
   std::int64_t company = 0;
   std::string layoutVersion;
 };
 
-Assessment readAssessment(db::Connection& connection, const EcfOptions& options) {
+Assessment readAssessment(db::Connection& connection, const GenerationOptions& options) {
   db::Query query(connection,
                   "SELECT CODIGO_EMPRESA,"
                   "       CASE WHEN DATA_INICIAL IS NULL THEN NULL"
@@ -59,7 +57,7 @@ Assessment readAssessment(db::Connection& connection, const EcfOptions& options)
   return {query.field("CODIGO_EMPRESA").asInt(), query.field("VERSAO").asText()};
 }
 
-void generate(const EcfOptions& options, Output output) {
+void generate(const GenerationOptions& options, Output output) {
   db::Connection connection = erp::openDatabase(options.database);
   const Assessment assessment = readAssessment(connection, options);
   // The closing page's checks; the command line has no "Retificadora" choice to leave empty.
@@ -67,7 +65,8 @@ void generate(const EcfOptions& options, Output output) {
     refuse(refusal->aboutPath ? refusal->text + "\r(--out)" : refusal->text);
   const std::string version = options.layout.empty() ? assessment.layoutVersion : options.layout;
   const sped::ecf::EcfLayout* layout = sped::ecf::findEcfLayout(version);
-  if (layout == nullptr && !options.layout.empty()) refuse("the module has no ECF layout \"" + version + "\"\r(--layout)");
+  if (layout == nullptr && !options.layout.empty())
+    refuse("the module has no ECF layout \"" + version + "\" (it writes " + knownLayouts() + ")\r(--layout)");
   if (layout == nullptr)
     throw std::runtime_error("the ECF layout of assessment " + std::to_string(options.assessment) + " is \"" +
                              assessment.layoutVersion + "\", for which the module has no generator");
@@ -94,24 +93,15 @@ void generate(const EcfOptions& options, Output output) {
     throw;
   }
   if (showProgress) output.err << '\n';
-  checkWrittenFile(result.file, sped::check::SpedKind::Ecf, options.strict, output);
-  if (options.store)
-    assessment::storeGeneratedFile(connection, options.assessment, assessment::SpedBook::Ecf, result.file,
-                                   assessment::GenerationStamps::Set);
-  output.out << result.file.string() << '\n';
+  finishGeneration(connection, options, assessment::SpedBook::Ecf, result.file, output);
 }
 
 }  // namespace
 
 void addEcfCommand(CLI::App& app, Output output) {
-  auto options = std::make_shared<EcfOptions>();
+  auto options = std::make_shared<GenerationOptions>();
   CLI::App* command = app.add_subcommand("ecf", "Write the ECF file of a closed assessment");
-  command->add_option("--db", options->database, "ERP database file")->required();
-  command->add_option("--assessment", options->assessment, "ID_APURACAO_CONTABIL of the assessment")->required();
-  command->add_option("--out", options->out, "The ECF file to write");
-  command->add_option("--layout", options->layout, "The ECF layout to write (0001 to 0011) instead of the assessment's");
-  command->add_flag("--store", options->store, "Keep the file in the assessment, with who generated it and when");
-  command->add_flag("--strict", options->strict, "Fail when the written file breaks a rule of its layout");
+  addGenerationOptions(*command, *options, assessment::SpedBook::Ecf, knownLayouts());
   command->callback([options, output] { generate(*options, output); });
 }
 
