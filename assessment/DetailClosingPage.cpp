@@ -204,7 +204,12 @@ void TF_ApuracaoContabilDetalhe::btnGerarECDClick() {
 }
 
 void TF_ApuracaoContabilDetalhe::btnGerarECFClick() {
-  if (MainTable == nullptr) return;
+  if (MainTable == nullptr || generatingEcf_) return;
+  struct Running {
+    bool& flag;
+    explicit Running(bool& f) : flag(f) { flag = true; }
+    ~Running() { flag = false; }
+  } running{generatingEcf_};
   ExecutaOnExit();
   const int choice = rdgRetificadoraECF.itemIndex();
   if (refused(refuseEcfGeneration(connection(), assessmentId(), edtCaminhoECF.text(),

@@ -136,7 +136,10 @@ TEST_F(DetailClosingPage, TheEcfIsGeneratedSavedWithItsStampsStoredAndExportedBy
     EXPECT_EQ(f.txtVersaoECF.text(), "0011");
     ASSERT_TRUE(ui::user::type(f.edtCaminhoECF, generated.string()));
     host.answer("O arquivo do SPED ECF foi gerado com sucesso!", ui::ModalResult::Ok);
+    // A second click while the run repaints its progress starts no second run.
+    host.duringPendingMessages([&f] { ui::user::click(f.btnGerarECF); });
     ASSERT_TRUE(ui::user::click(f.btnGerarECF));
+    EXPECT_EQ(host.messages().size(), 1U);
     EXPECT_EQ(host.messages().back().caption, "Apuração Contábil");
     EXPECT_FALSE(f.TF_Mensagem.visible());
     // Saved with its stamps, and again in edit.
