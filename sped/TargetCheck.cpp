@@ -5,6 +5,8 @@
 
 #include <sys/stat.h>
 
+#include "platform/db/Text.h"
+
 namespace apuracao::sped {
 namespace {
 
@@ -19,6 +21,9 @@ std::string quoted(const std::filesystem::path& path) { return '"' + path.string
 
 std::optional<std::string> refuseTarget(const std::filesystem::path& target,
                                         const std::filesystem::path& databaseFile) {
+  // A name of blanks only is a slip of the keyboard, never a file anybody looks for.
+  if (db::trimmed(target.filename().string()).empty())
+    return "O caminho " + quoted(target) + " não tem nome de arquivo. Informe o nome do arquivo.";
   struct stat info {};
   if (::stat(target.c_str(), &info) != 0) return std::nullopt;  // a new name; its folder is checked on creation
   if (S_ISDIR(info.st_mode)) return "O caminho " + quoted(target) + " é uma pasta. Informe o nome do arquivo.";

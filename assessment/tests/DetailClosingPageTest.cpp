@@ -160,16 +160,21 @@ TEST_F(DetailClosingPage, TheEcfIsGeneratedSavedWithItsStampsStoredAndExportedBy
 }
 
 TEST_F(DetailClosingPage, AFailedEcfRunIsReportedAndStoresAndStampsNothing) {
-  onAssessment(1, [&](TF_ApuracaoContabilDetalhe& f) {
-    toClosingPage(f);
-    ASSERT_TRUE(ui::user::type(f.edtCaminhoECF, folder.path().string()));  // a folder, no file
-    ASSERT_TRUE(ui::user::click(f.btnGerarECF));
-    EXPECT_FALSE(f.TF_Mensagem.visible());
-    EXPECT_TRUE(f.MainTable->fieldByName("ULTIMA_DATA_GERACAO_ECF").isNull());
-    leaveWithoutSaving(f);
-  });
-  ASSERT_EQ(failures.size(), 1u);
+  // A folder, and blanks, which pass the page's own test but name no file.
+  for (const std::string& path : {folder.path().string(), std::string("  ")}) {
+    onAssessment(1, [&](TF_ApuracaoContabilDetalhe& f) {
+      toClosingPage(f);
+      ASSERT_TRUE(ui::user::type(f.edtCaminhoECF, path));
+      ASSERT_TRUE(ui::user::click(f.btnGerarECF));
+      EXPECT_FALSE(f.TF_Mensagem.visible());
+      EXPECT_TRUE(f.MainTable->fieldByName("ULTIMA_DATA_GERACAO_ECF").isNull());
+      leaveWithoutSaving(f);
+    });
+  }
+  ASSERT_EQ(failures.size(), 2u);
   EXPECT_NE(failures[0].find(folder.path().string()), std::string::npos) << failures[0];
+  EXPECT_NE(failures[1].find("não tem nome de arquivo"), std::string::npos) << failures[1];
+  EXPECT_FALSE(std::filesystem::exists("  "));
   EXPECT_TRUE(storedValue(connection, 1, "ECF_ARQUIVO_GERADO").isNull());
   EXPECT_TRUE(storedValue(connection, 1, "USUARIO_ECF").isNull());
   EXPECT_TRUE(host.unused().empty());

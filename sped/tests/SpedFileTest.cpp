@@ -219,6 +219,8 @@ TEST(SpedFile, TargetsThatAreNoPlaceForAFileAreRefused) {
       {folder / "." / "erp.db", "é o banco de dados do ERP"},  // the same file by another path
       {folder / "alias.txt", "é o banco de dados do ERP"},     // and through a link
       {folder / "erp.db-wal", "é o banco de dados do ERP"},
+      {"  ", "não tem nome de arquivo"},  // blanks only: no file would be found again
+      {folder / "   ", "não tem nome de arquivo"},
   };
   for (const Case& c : cases) {
     const auto refusal = refuseTarget(c.target, db);
