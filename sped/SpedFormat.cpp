@@ -102,4 +102,11 @@ std::string_view trimmed(std::string_view text) {
   return text;
 }
 
+std::string zeroPadded(const db::Value& code, std::size_t digits) {
+  if (code.isNull()) return {};
+  std::string text = fieldText(code);
+  if (text.size() < digits) text.insert(0, digits - text.size(), '0');
+  return text;
+}
+
 }  // namespace apuracao::sped

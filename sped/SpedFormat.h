@@ -43,6 +43,10 @@ std::string absoluteAmount(const db::Decimal& signedValue);
 // "C" below zero, otherwise "D" (balances are debits minus credits).
 std::string_view debitCredit(const db::Decimal& signedValue);
 
+// A code the layout sizes exactly (N 004: "0001"), zeros in front; a longer
+// number as it is. Null gives an empty field.
+std::string zeroPadded(const db::Value& code, std::size_t digits);
+
 // A text value made safe for a field: the separator "|", line breaks and the
 // other control characters each become a blank, so no stored text can end a
 // field or a line early, or forge a record.

@@ -7,6 +7,7 @@
 
 #include "platform/db/Query.h"
 #include "sped/SpedFormat.h"
+#include "sped/ecd/ConsolidationRecords.h"
 
 namespace apuracao::sped::ecd {
 namespace {
@@ -68,12 +69,14 @@ std::map<std::int64_t, db::Decimal> linkedBalances(const EcdContext& context) {
 void writeEliminations(const EcdContext& context, const std::vector<Elimination>& all, std::int64_t account) {
   for (const Elimination& k310 : all) {
     if (k310.account != account) continue;
-    context.writer.write("K310", context.company, amount(k310.value.rounded(2)), k310.type);
+    context.writer.write("K310", zeroPadded(context.company, kCompanyCodeDigits), amount(k310.value.rounded(2)),
+                         k310.type);
     for (const Elimination& k315 : all) {
       if (k315.account != account || k310.participant.isNull() || k315.participant != k310.participant ||
           k315.counterCode.isNull())
         continue;
-      context.writer.write("K315", k315.participant, k315.counterCode, amount(k315.value.rounded(2)),
+      context.writer.write("K315", zeroPadded(k315.participant, kCompanyCodeDigits), k315.counterCode,
+                           amount(k315.value.rounded(2)),
                            k315.type == "D" ? "C" : k315.type == "C" ? "D" : "");
     }
   }

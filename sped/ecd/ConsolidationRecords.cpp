@@ -29,7 +29,7 @@ void writeK100(const EcdContext& context) {
   for (query.open(); !query.eof(); query.next()) {
     context.writer.begin("K100")
         .field(query.field("COD_PAIS"))
-        .field(query.field("CODIGO_EMPRESA"))
+        .field(zeroPadded(query.field("CODIGO_EMPRESA"), kCompanyCodeDigits))
         .field(query.field("CNPJ"))
         .field(query.field("RAZAO_SOCIAL"))
         .field(percent("PARTICIPACAO"))
@@ -69,8 +69,10 @@ void writeK200(const EcdContext& context, const AccountSelection& selection) {
         .field(trimBlanks(account.description))
         .end();
     if (const auto linked = links.find(account.id); linked != links.end())
-      for (const auto& [company, code] : linked->second) context.writer.write("K210", company, code);
-    if (!account.hasChildren) context.writer.write("K210", context.company, account.code);
+      for (const auto& [company, code] : linked->second)
+        context.writer.write("K210", zeroPadded(company, kCompanyCodeDigits), code);
+    if (!account.hasChildren)
+      context.writer.write("K210", zeroPadded(context.company, kCompanyCodeDigits), account.code);
   }
 }
 

@@ -10,6 +10,10 @@
 
 namespace apuracao::sped::ecd {
 
+// The companies of block K (K100 EMP_COD, K210 COD_EMP, K310 EMP_COD_PARTE,
+// K315 EMP_COD_CONTRA) are codes of exactly four digits in the layout.
+inline constexpr std::size_t kCompanyCodeDigits = 4;
+
 // K001: IND_DAD 0 when the assessment names a consolidated company, else 1.
 void writeK001(const EcdContext& context);
 // K030 and, after it, K100 and K200 with K210; nothing unless the assessment's

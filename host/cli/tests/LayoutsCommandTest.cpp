@@ -72,15 +72,9 @@ TEST_F(LayoutsCommand, EachYearIsWrittenInItsOwnLayout) {
     SCOPED_TRACE(version);
     const std::string database = demoOf(year);
     const std::filesystem::path out = folder_ / ("ECD" + std::to_string(year) + ".txt");
-    ASSERT_EQ(run({"ecd", "--db", database, "--assessment", "1", "--out", out.string(), "--store"}), 0) << err_.str();
+    ASSERT_EQ(run({"ecd", "--db", database, "--assessment", "1", "--out", out.string(), "--store", "--strict"}), 0)
+        << err_.str();
     EXPECT_EQ(out_.str(), out.string() + "\n");
-    // The layout check of the written file finds nothing but the company codes of
-    // block K, which the generator writes as stored (reported, not decided).
-    std::istringstream findings(err_.str());
-    for (std::string finding; std::getline(findings, finding);) {
-      if (finding.find(" records, ") != std::string::npos) continue;  // the check's summary line
-      EXPECT_NE(finding.find(": field-size: K"), std::string::npos) << finding;
-    }
     const std::vector<std::string> records = recordsIn(out);
     ASSERT_FALSE(records.empty());
     EXPECT_TRUE(records[0].starts_with("|0000|LECD|0101" + std::to_string(year) + "|")) << records[0];

@@ -61,7 +61,7 @@ TEST_F(EcdConsolidationTest, NoConsolidatedCompaniesStillWritesThePeriodAndTheBa
   // Each analytic K200 account gathers itself.
   EXPECT_THAT(lines, Contains("|K200|01|A|3|1.1.01|1.1|Caixa|"));
   EXPECT_THAT(lines, Contains("|K200|01|S|1|1||Ativo|"));
-  EXPECT_THAT(recordsOf(lines, "K210"), Contains("|K210|1|1.1.01|"));
+  EXPECT_THAT(recordsOf(lines, "K210"), Contains("|K210|0001|1.1.01|"));
   EXPECT_EQ(recordsOf(lines, "K210").size(), 5U);  // the five analytic accounts
   EXPECT_THAT(recordsOf(lines, "K300"), ElementsAre("|K300|1.1.01|950,50|D|0,00|D|950,50|D|",
                                                     "|K300|1.1.02|100,25|C|0,00|D|100,25|C|",
@@ -75,19 +75,19 @@ TEST_F(EcdConsolidationTest, EliminationReducesTheAggregatedBalanceAndK315Invert
   const std::vector<std::string> lines = generate(parameters());
   EXPECT_THAT(recordsOf(lines, "K001"), ElementsAre("|K001|0|"));
   EXPECT_THAT(recordsOf(lines, "K100"),
-              ElementsAre("|K100|01058|3|98765432|Coligada sem filiais|60,0000|N|100,0000|01012024|29022024|"));
+              ElementsAre("|K100|01058|0003|98765432|Coligada sem filiais|60,0000|N|100,0000|01012024|29022024|"));
   const auto k200 = std::find(lines.begin(), lines.end(), "|K200|01|A|3|1.1.01|1.1|Caixa|");
   ASSERT_NE(k200, lines.end());
-  EXPECT_EQ(*(k200 + 1), "|K210|3|1.1.01|");  // the mapped account of company 3
-  EXPECT_EQ(*(k200 + 2), "|K210|1|1.1.01|");
+  EXPECT_EQ(*(k200 + 1), "|K210|0003|1.1.01|");  // the mapped account of company 3
+  EXPECT_EQ(*(k200 + 2), "|K210|0001|1.1.01|");
   EXPECT_THAT(recordsOf(lines, "K300"),
               ElementsAre("|K300|1.1.01|250,00|D|100,00|D|150,00|D|", "|K300|1.1.02|100,25|C|0,00|D|100,25|C|",
                           "|K300|2.1.01|699,75|C|0,00|D|699,75|C|", "|K300|3.1.01|150,50|C|0,00|D|150,50|C|",
                           // nothing left, but the counter-account of the elimination
                           "|K300|4.1.01|0,00|D|0,00|D|0,00|D|"));
   const auto k300 = std::find(lines.begin(), lines.end(), "|K300|1.1.01|250,00|D|100,00|D|150,00|D|");
-  EXPECT_EQ(*(k300 + 1), "|K310|1|100,00|D|");
-  EXPECT_EQ(*(k300 + 2), "|K315|3|4.1.01|100,00|C|");
+  EXPECT_EQ(*(k300 + 1), "|K310|0001|100,00|D|");
+  EXPECT_EQ(*(k300 + 2), "|K315|0003|4.1.01|100,00|C|");
   expectConsistentSpedFile(lines);
   expectI155Identity(lines);
 }

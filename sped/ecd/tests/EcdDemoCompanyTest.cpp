@@ -100,7 +100,7 @@ TEST(EcdDemoCompany, TheDemoCompanysFileIsUnchanged) {
   DemoCompanyRun run;
   ASSERT_EQ(run.result.outcome, EcdOutcome::Completed) << run.result.error;
   EXPECT_EQ(run.result.counts.totalLines, 101776);
-  EXPECT_EQ(sha1Of(run.result.file), "9552dbd3997b7c9605c531b5fc89f1137aef3c8d");
+  EXPECT_EQ(sha1Of(run.result.file), "4a9487e5cbf26da41b787803dd1fd88a6ec38783");
 }
 
 // Its balance sheet has the two roots the validator accepts, assets (A) and
@@ -187,7 +187,7 @@ TEST(EcdDemoCompany, TheDemoCompanysConsolidationBlockAddsUpTheGroup) {
   EXPECT_THAT(recordsOf(lines, "K030"), ::testing::ElementsAre("|K030|01012024|31122024|"));
   std::set<std::string> companies;
   for (const std::string& line : recordsOf(lines, "K100")) companies.insert(fieldsOf(line).at(2));
-  EXPECT_EQ(companies, (std::set<std::string>{"1", "5", "6"}));
+  EXPECT_EQ(companies, (std::set<std::string>{"0001", "0005", "0006"}));  // four digits, as the layout sizes them
 
   db::Connection& c = run.connection;
   const db::Date end(2024, 12, 31);
@@ -254,10 +254,11 @@ TEST(EcdDemoCompany, TheDemoCompanysConsolidationBlockAddsUpTheGroup) {
     text.append("|").append(type).append("|").append(money(consolidated)).append("|").append(side(consolidated));
     text.append("|");
     for (const Eliminated& row : rows) {
-      text.append("\n|K310|1|").append(money(row.value)).append("|").append(row.type).append("|");
+      text.append("\n|K310|0001|").append(money(row.value)).append("|").append(row.type).append("|");
       for (const Eliminated& other : rows)
         if (other.participant == row.participant)
-          text.append("\n|K315|").append(other.participant).append("|").append(other.counterCode).append("|")
+          text.append("\n|K315|").append(4 - std::min<std::size_t>(4, other.participant.size()), '0')
+              .append(other.participant).append("|").append(other.counterCode).append("|")
               .append(money(other.value)).append("|").append(other.type == "D" ? "C" : "D").append("|");
     }
     expected.push_back(text);

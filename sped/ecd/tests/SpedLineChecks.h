@@ -57,16 +57,12 @@ inline std::vector<std::string> recordsOf(const std::vector<std::string>& lines,
   return found;
 }
 
-// Findings of the layout checker on what the generator writes today, reported
-// and not yet decided: the company codes of block K are N 004, exactly four
-// digits by the layout, written as stored ("1"); a chart whose liabilities and
-// equity are two top-level groups gives two "P" lines at level 1 of J100, where
-// the layout asks for one; K001 says "no data" (IND_DAD 1) over a block K
-// with K030 and balances when the assessment has no consolidated companies.
+// Findings of the layout checker on what the generator writes as the
+// assessment's data makes it: a chart whose liabilities and equity are two
+// top-level groups gives two "P" lines at level 1 of J100, where the layout
+// asks for one; K001 says "no data" (IND_DAD 1) over a block K with K030 and
+// balances when the assessment has no consolidated companies.
 inline bool knownGeneratorFinding(const check::Finding& finding) {
-  if (finding.rule == "field-size")
-    for (const char* field : {"K100 EMP_COD ", "K210 COD_EMP ", "K310 EMP_COD_PARTE ", "K315 EMP_COD_CONTRA "})
-      if (finding.detail.starts_with(field)) return true;
   if (finding.rule == "balance-sheet" && finding.detail.find("1 assets line(s) (A) and 2 liabilities") != std::string::npos)
     return true;
   return finding.rule == "block-opening" && finding.detail.starts_with("K001 says the block holds no data");
