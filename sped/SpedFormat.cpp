@@ -1,6 +1,9 @@
 #include "sped/SpedFormat.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
 #include <stdexcept>
 
 namespace apuracao::sped {
@@ -63,12 +66,64 @@ std::string generalNumber(const db::Decimal& value) {
   return text;
 }
 
+void appendGeneralNumber(std::string& out, const db::Decimal& value) {
+  // Most numbers are amounts of fewer than 16 digits: those are written here
+  // without building text first; the rest take the general route.
+  constexpr db::Decimal::Mantissa kFastLimit = 1'000'000'000'000'000;  // 10^15
+  const db::Decimal::Mantissa mantissa = value.mantissa();
+  if (mantissa <= -kFastLimit || mantissa >= kFastLimit || mantissa == 0) {
+    out += generalNumber(value);
+    return;
+  }
+  auto magnitude = static_cast<std::uint64_t>(mantissa < 0 ? -mantissa : mantissa);
+  int scale = value.scale();
+  while (scale > 0 && magnitude % 10 == 0) {
+    magnitude /= 10;
+    --scale;
+  }
+  std::array<char, 20> digits{};
+  const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), magnitude);
+  const auto count = static_cast<int>(written.ptr - digits.data());
+  const int exponent = count - scale;  // value = 0.<digits> × 10^exponent
+  if (exponent < kLowestFixedExponent) {
+    out += generalNumber(value);  // throws: the form cannot hold it
+    return;
+  }
+  if (mantissa < 0) out.push_back('-');
+  if (exponent <= 0) {
+    out.append("0,");
+    out.append(static_cast<std::size_t>(-exponent), '0');
+    out.append(digits.data(), written.ptr);
+  } else if (scale == 0) {
+    out.append(digits.data(), written.ptr);
+  } else {
+    out.append(digits.data(), static_cast<std::size_t>(exponent));
+    out.push_back(',');
+    out.append(digits.data() + exponent, written.ptr);
+  }
+}
+
 std::string fieldText(const db::Value& value) {
   if (const auto* decimal = value.get<db::Decimal>()) return generalNumber(*decimal);
   return value.asText();
 }
 
 std::string spedDate(const db::Date& date) { return date.compact(); }
+
+void appendCompactDate(std::string& out, const db::Date& date) {
+  if (date.year() < 0 || date.year() > 9999) {
+    out += date.compact();
+    return;
+  }
+  const auto two = [&out](int n) {
+    out.push_back(static_cast<char>('0' + n / 10));
+    out.push_back(static_cast<char>('0' + n % 10));
+  };
+  two(date.day());
+  two(date.month());
+  two(date.year() / 100);
+  two(date.year() % 100);
+}
 
 std::string spedDate(const db::Value& value) { return value.isNull() ? std::string() : value.asDate().compact(); }
 

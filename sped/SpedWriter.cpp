@@ -1,6 +1,7 @@
 #include "sped/SpedWriter.h"
 
 #include <algorithm>
+#include <charconv>
 #include <stdexcept>
 
 #include "sped/OutputFile.h"
@@ -24,48 +25,98 @@ void SpedWriter::requireOpen() const {
   if (failed_) throw std::logic_error("SPED writer stopped by an earlier write error");
 }
 
+void SpedWriter::requireRecord() const {
+  if (!inRecord_) throw std::logic_error("SPED field outside a record");
+}
+
 void SpedWriter::append(std::string_view utf8) {
   if (options_.trimValues) utf8 = trimmed(utf8);
-  const std::size_t start = buffer_.size();
   appendWindows1252(buffer_, utf8);
-  physicalLines_ += std::count(buffer_.begin() + static_cast<std::ptrdiff_t>(start), buffer_.end(), '\n');
 }
 
 void SpedWriter::flushIfFull() {
   if (buffer_.size() >= options_.bufferBytes) flush();
 }
 
+SpedWriter::CodeStats SpedWriter::statsOf(std::string_view code) {
+  for (const CodeStats& recent : recent_)
+    if (recent.stats != nullptr && recent.code == code) return recent;
+  auto entry = records_.find(code);
+  if (entry == records_.end()) entry = records_.emplace(std::string(code), RecordStats{}).first;
+  const CodeStats found{entry->first, &entry->second};
+  recent_[1] = recent_[0];
+  recent_[0] = found;
+  return found;
+}
+
 SpedWriter& SpedWriter::begin(std::string_view code) {
   requireOpen();
-  if (inRecord_) throw std::logic_error("SPED record " + code_ + " not ended before " + std::string(code));
+  if (inRecord_)
+    throw std::logic_error("SPED record " + std::string(current_.code) + " not ended before " + std::string(code));
   if (options_.trimValues) code = trimmed(code);
   if (code.empty()) throw std::invalid_argument("SPED record without a code");
-  code_.assign(code);
+  current_ = statsOf(code);
   inRecord_ = true;
   recordLine_ = physicalLines_ + 1;
   buffer_.push_back('|');
+  const std::size_t start = buffer_.size();
   append(code);
+  physicalLines_ += std::count(buffer_.begin() + static_cast<std::ptrdiff_t>(start), buffer_.end(), '\n');
   buffer_.push_back('|');
   flushIfFull();
   return *this;
 }
 
 SpedWriter& SpedWriter::field(std::string_view text) {
-  if (!needsCleaning(text)) return document(text);
-  return document(cleanedText(text));
+  requireRecord();
+  // Cleaned text holds no line break: nothing to count.
+  if (!needsCleaning(text))
+    append(text);
+  else
+    append(cleanedText(text));
+  return endField();
 }
 
-SpedWriter& SpedWriter::document(std::string_view text) {
-  if (!inRecord_) throw std::logic_error("SPED field outside a record");
-  append(text);
+SpedWriter& SpedWriter::endField() {
   buffer_.push_back('|');
   flushIfFull();
   return *this;
 }
 
-SpedWriter& SpedWriter::field(const db::Decimal& number) { return field(std::string_view(generalNumber(number))); }
+SpedWriter& SpedWriter::document(std::string_view text) {
+  requireRecord();
+  const std::size_t start = buffer_.size();
+  append(text);
+  physicalLines_ += std::count(buffer_.begin() + static_cast<std::ptrdiff_t>(start), buffer_.end(), '\n');
+  return endField();
+}
 
-SpedWriter& SpedWriter::field(const db::Value& value) { return field(std::string_view(fieldText(value))); }
+SpedWriter& SpedWriter::integerField(std::int64_t number) {
+  requireRecord();
+  std::array<char, 24> digits{};
+  const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), number);
+  buffer_.append(digits.data(), written.ptr);
+  return endField();
+}
+
+SpedWriter& SpedWriter::spedDate(const db::Date& date) {
+  requireRecord();
+  appendCompactDate(buffer_, date);
+  return endField();
+}
+
+SpedWriter& SpedWriter::field(const db::Decimal& number) {
+  requireRecord();
+  appendGeneralNumber(buffer_, number);
+  return endField();
+}
+
+SpedWriter& SpedWriter::field(const db::Value& value) {
+  if (const auto* decimal = value.get<db::Decimal>()) return field(*decimal);
+  if (const auto* integer = value.get<std::int64_t>()) return integerField(*integer);
+  if (const auto* text = value.get<std::string>()) return field(std::string_view(*text));
+  return field(std::string_view(fieldText(value)));
+}
 
 std::int64_t SpedWriter::end() {
   if (!inRecord_) throw std::logic_error("SPED line ended outside a record");
@@ -73,10 +124,9 @@ std::int64_t SpedWriter::end() {
   ++physicalLines_;
   inRecord_ = false;
   ++totalLines_;
-  ++blockLines_[static_cast<unsigned char>(code_.front())];
-  auto stats = records_.find(code_);
-  if (stats == records_.end()) stats = records_.emplace(code_, RecordStats{0, recordLine_}).first;
-  ++stats->second.count;
+  ++blockLines_[static_cast<unsigned char>(current_.code.front())];
+  RecordStats& stats = *current_.stats;
+  if (stats.count++ == 0) stats.firstLine = recordLine_;
   flushIfFull();
   return recordLine_;
 }
@@ -101,7 +151,7 @@ std::int64_t SpedWriter::recordCount(std::string_view code) const {
 
 std::optional<std::int64_t> SpedWriter::firstLineOf(std::string_view code) const {
   auto stats = records_.find(code);
-  if (stats == records_.end()) return std::nullopt;
+  if (stats == records_.end() || stats->second.count == 0) return std::nullopt;
   return stats->second.firstLine;
 }
 
@@ -116,7 +166,7 @@ void SpedWriter::flush() {
 
 void SpedWriter::close() {
   requireOpen();
-  if (inRecord_) throw std::logic_error("SPED record " + code_ + " not ended before close");
+  if (inRecord_) throw std::logic_error("SPED record " + std::string(current_.code) + " not ended before close");
   flush();
   closed_ = true;
   sink_->close();

@@ -70,8 +70,10 @@ class SpedWriter {
   template <std::integral Integer>
     requires(!std::same_as<Integer, bool> && !std::same_as<Integer, char>)
   SpedWriter& field(Integer number) {
-    return field(std::string_view(std::to_string(number)));
+    return integerField(static_cast<std::int64_t>(number));
   }
+  // A date as DDMMYYYY (a Value holding a date is written as the query reads it).
+  SpedWriter& spedDate(const db::Date& date);
   SpedWriter& emptyField() { return field(std::string_view()); }
   // A field holding a document: written as it is, line breaks included.
   SpedWriter& document(std::string_view text);
@@ -108,11 +110,22 @@ class SpedWriter {
  private:
   struct RecordStats {
     std::int64_t count = 0;
-    std::int64_t firstLine = 0;
+    std::int64_t firstLine = 0;  // set by the first record of the code that ends
   };
+  using RecordMap = std::map<std::string, RecordStats, std::less<>>;
+  // A code's entry in records_; entries stay put when the writer moves.
+  struct CodeStats {
+    std::string_view code;
+    RecordStats* stats = nullptr;
+  };
+  SpedWriter& integerField(std::int64_t number);
+  // Ends a field whose text went into the buffer as it is.
+  SpedWriter& endField();
   void append(std::string_view utf8);
   void flushIfFull();
   void requireOpen() const;
+  void requireRecord() const;
+  CodeStats statsOf(std::string_view code);
 
   std::unique_ptr<ByteSink> sink_;
   SpedWriterOptions options_;
@@ -120,12 +133,15 @@ class SpedWriter {
   bool inRecord_ = false;
   bool closed_ = false;
   bool failed_ = false;
-  std::string code_;           // record being written
   std::int64_t recordLine_ = 0;
   std::int64_t totalLines_ = 0;
   std::int64_t physicalLines_ = 0;
   std::array<std::int64_t, 256> blockLines_{};
-  std::map<std::string, RecordStats, std::less<>> records_;
+  RecordMap records_;
+  // The record being written, and the last two codes looked up: streams
+  // alternate between two codes (I200 and I250), so most lookups end there.
+  CodeStats current_;
+  std::array<CodeStats, 2> recent_;
 };
 
 }  // namespace apuracao::sped

@@ -114,6 +114,7 @@ EcdResult runEcd(db::Connection& connection, const EcdParameters& parameters, co
     if (parameters.progress.report) parameters.progress.report("ECD", 0);
     if (parameters.progress.processMessages) parameters.progress.processMessages();
     const AccountChart chart = AccountChart::load(connection, parameters.company);
+    const BranchSet branches = BranchSet::fromValueList(connection, lists::kBranches);
     removeStaleRunFiles(*names);
     SpedWriter writer(files.create(names->working()));
     created = true;
@@ -127,7 +128,10 @@ EcdResult runEcd(db::Connection& connection, const EcdParameters& parameters, co
                              parameters.assessmentId,
                              bookType,
                              accountantName,
-                             chart};
+                             chart,
+                             branches,
+                             true,
+                             {}};
     marks = writeEcdBlocks(context);
     writer.close();
     snapshot->commit();

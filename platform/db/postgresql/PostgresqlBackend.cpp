@@ -71,6 +71,10 @@ class PostgresqlStatement final : public Statement {
   std::string columnName(int index) const override;
   std::string columnDeclaredType(int index) const override;
   Value column(int index) const override;
+  bool columnIsNull(int index) const override { return PQgetisnull(result_.get(), row_, index) != 0; }
+  std::string_view columnText(int index) const override {
+    return {PQgetvalue(result_.get(), row_, index), static_cast<std::size_t>(PQgetlength(result_.get(), row_, index))};
+  }
   std::int64_t changes() const override { return changes_; }
 
  private:

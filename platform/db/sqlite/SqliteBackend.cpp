@@ -109,6 +109,23 @@ class SqliteStatement final : public Statement {
   Value column(int index) const override {
     return columnValue(statement_, index, kinds_[static_cast<std::size_t>(index)]);
   }
+  bool columnIsNull(int index) const override { return sqlite3_column_type(statement_, index) == SQLITE_NULL; }
+  std::string_view columnText(int index) const override {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, index));
+    if (text == nullptr) return {};
+    return {text, static_cast<std::size_t>(sqlite3_column_bytes(statement_, index))};
+  }
+  std::int64_t columnInteger(int index) const override {
+    if (sqlite3_column_type(statement_, index) != SQLITE_INTEGER) return column(index).asInt();
+    return sqlite3_column_int64(statement_, index);
+  }
+  Decimal columnDecimal(int index) const override {
+    switch (sqlite3_column_type(statement_, index)) {
+      case SQLITE_INTEGER: return Decimal(sqlite3_column_int64(statement_, index));
+      case SQLITE_FLOAT: return Decimal::fromDouble(sqlite3_column_double(statement_, index));
+      default: return column(index).asDecimal();
+    }
+  }
   std::int64_t changes() const override { return sqlite3_changes64(handle_); }
 
  private:
