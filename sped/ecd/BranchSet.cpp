@@ -18,4 +18,15 @@ BranchSet BranchSet::fromValueList(db::Connection& connection, std::int64_t key)
   return BranchSet(std::move(ids));
 }
 
+std::string BranchSet::sqlCondition(std::string_view column) const {
+  if (ids_.empty()) return "1 = 0";
+  std::string sql = "COALESCE(" + std::string(column) + ", 0) IN (";
+  for (std::size_t i = 0; i < ids_.size(); ++i) sql += (i == 0 ? ":filial_" : ", :filial_") + std::to_string(i + 1);
+  return sql + ")";
+}
+
+void BranchSet::bind(db::Query& query) const {
+  for (std::size_t i = 0; i < ids_.size(); ++i) query.setParam("filial_" + std::to_string(i + 1), ids_[i]);
+}
+
 }  // namespace apuracao::sped::ecd

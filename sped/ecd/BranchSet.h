@@ -6,11 +6,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace apuracao::db {
 class Connection;
+class Query;
 }
 
 namespace apuracao::sped::ecd {
@@ -27,6 +30,11 @@ class BranchSet {
     return std::find(ids_.begin(), ids_.end(), branch) != ids_.end();
   }
   [[nodiscard]] const std::vector<std::int64_t>& ids() const { return ids_; }
+
+  // SQL condition: the branch column (null read as 0) is one of the set, as
+  // parameters :filial_1, :filial_2, ... that bind() sets.
+  [[nodiscard]] std::string sqlCondition(std::string_view column) const;
+  void bind(db::Query& query) const;
 
  private:
   std::vector<std::int64_t> ids_;
