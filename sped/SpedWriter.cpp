@@ -4,6 +4,7 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "sped/GroupFile.h"
 #include "sped/OutputFile.h"
 #include "sped/SpedFormat.h"
 #include "sped/Windows1252.h"
@@ -18,6 +19,34 @@ SpedWriter::SpedWriter(std::unique_ptr<ByteSink> sink, SpedWriterOptions options
 
 SpedWriter SpedWriter::toFile(const std::filesystem::path& path, SpedWriterOptions options) {
   return SpedWriter(std::make_unique<OutputFile>(path), options);
+}
+
+SpedWriter SpedWriter::group(const std::filesystem::path& folder, SpedWriterOptions options) {
+  auto file = std::make_unique<GroupFile>(folder);
+  GroupFile* bytes = file.get();
+  SpedWriter writer(std::move(file), options);
+  writer.group_ = bytes;
+  return writer;
+}
+
+void SpedWriter::append(SpedWriter& group) {
+  requireOpen();
+  if (inRecord_) throw std::logic_error("SPED record " + std::string(current_.code) + " not ended before a group");
+  if (group.group_ == nullptr) throw std::logic_error("SPED writer appended that is not a group");
+  if (!group.closed_) group.close();
+  flush();
+  failed_ = true;  // until the sink has taken the group's bytes
+  group.group_->copyTo(*sink_);
+  failed_ = false;
+  for (const auto& [code, stats] : group.records_) {
+    if (stats.count == 0) continue;
+    RecordStats& ours = *statsOf(code).stats;
+    if (ours.count == 0) ours.firstLine = physicalLines_ + stats.firstLine;
+    ours.count += stats.count;
+  }
+  for (std::size_t block = 0; block < blockLines_.size(); ++block) blockLines_[block] += group.blockLines_[block];
+  totalLines_ += group.totalLines_;
+  physicalLines_ += group.physicalLines_;
 }
 
 void SpedWriter::requireOpen() const {

@@ -42,6 +42,10 @@
 #include "sped/ByteSink.h"
 
 namespace apuracao::sped {
+class GroupFile;
+}
+
+namespace apuracao::sped {
 
 struct SpedWriterOptions {
   bool trimValues = false;                 // the ECF trims every value
@@ -53,6 +57,9 @@ class SpedWriter {
   explicit SpedWriter(std::unique_ptr<ByteSink> sink, SpedWriterOptions options = {});
   // Creates (or truncates) the file; throws std::system_error with the system's message.
   static SpedWriter toFile(const std::filesystem::path& path, SpedWriterOptions options = {});
+  // A writer of a record group: its lines wait in an unnamed file in `folder`
+  // (GroupFile.h) until append() puts them in their place in another writer.
+  static SpedWriter group(const std::filesystem::path& folder, SpedWriterOptions options = {});
 
   SpedWriter(SpedWriter&&) noexcept = default;
   SpedWriter& operator=(SpedWriter&&) noexcept = default;
@@ -91,6 +98,10 @@ class SpedWriter {
   std::int64_t writeValues(std::string_view code, std::span<const db::Value> fields);
   // A block's closing record (0990, J990, ...): its block's lines including itself.
   std::int64_t writeClosing(std::string_view code);
+  // Writes a group's lines (a writer made by group(), no record open) here,
+  // after ours, as if written here: its records count as ours, per code, per
+  // block and in all, and its line numbers follow ours. Closes the group.
+  void append(SpedWriter& group);
 
   // Records written in a block (first character of the code), of one code, in all.
   [[nodiscard]] std::int64_t blockLines(char block) const;
@@ -128,6 +139,7 @@ class SpedWriter {
   CodeStats statsOf(std::string_view code);
 
   std::unique_ptr<ByteSink> sink_;
+  GroupFile* group_ = nullptr;  // sink_, when this writer writes a group
   SpedWriterOptions options_;
   std::string buffer_;
   bool inRecord_ = false;

@@ -2,11 +2,12 @@
 
 #include <exception>
 #include <optional>
+#include <thread>
 
 #include "data/CompanyQueries.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/SharedSnapshot.h"
 #include "sped/OutputFiles.h"
 #include "sped/SpedFileNames.h"
 #include "sped/StaleRunFiles.h"
@@ -17,6 +18,7 @@
 #include "sped/ecd/EcdBlocks.h"
 #include "sped/ecd/EcdContext.h"
 #include "sped/ecd/EcdRunChecks.h"
+#include "sped/ecd/RecordGroups.h"
 
 namespace apuracao::sped::ecd {
 namespace {
@@ -69,7 +71,7 @@ EcdResult runEcd(db::Connection& connection, const EcdParameters& parameters, co
   // One consistent snapshot for the whole run, without the write lock: entries
   // another user posts meanwhile are in none of the records, and nobody waits
   // for us. The value lists the run fills live in the session's own tables.
-  std::optional<db::Transaction> snapshot;
+  std::optional<db::SharedSnapshot> snapshot;
   // A refusal keeps the value lists it filled, as the window's run does.
   const auto stop = [&snapshot](EcdMessage message) {
     snapshot->commit();
@@ -79,7 +81,8 @@ EcdResult runEcd(db::Connection& connection, const EcdParameters& parameters, co
   std::string accountantName;
   std::optional<SpedFileNames> names;
   try {
-    snapshot.emplace(connection, db::Transaction::Kind::Read);
+    // Readers of the same snapshot let the record groups run on other cores.
+    snapshot.emplace(connection, std::thread::hardware_concurrency() > 1 ? RecordGroups::kMaxReaders : 0);
     const std::int64_t headCompany = data::EmpresaDaFilial(connection, parameters.company);
     if (layout.firstAcceptedDate)
       if (auto message = checkPeriodCutOff(parameters, *layout.firstAcceptedDate)) return stop(std::move(*message));
@@ -132,7 +135,7 @@ EcdResult runEcd(db::Connection& connection, const EcdParameters& parameters, co
                              branches,
                              true,
                              {}};
-    marks = writeEcdBlocks(context);
+    marks = writeEcdBlocks(context, snapshot->readers(), names->working().parent_path());
     writer.close();
     snapshot->commit();
     result.counts = {writer.totalLines(),      writer.blockLines('0'), writer.blockLines('I'),
