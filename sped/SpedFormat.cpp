@@ -4,6 +4,8 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+
+#include "sped/Windows1252.h"
 #include <stdexcept>
 
 namespace apuracao::sped {
@@ -143,6 +145,29 @@ bool unsafeInField(char c) {
 }  // namespace
 
 bool needsCleaning(std::string_view text) { return std::any_of(text.begin(), text.end(), unsafeInField); }
+
+void appendCleanedWindows1252(std::string& out, std::string_view utf8) {
+  // Cleaning touches only ASCII bytes and encoding only the others, so runs
+  // of each are handled apart: a well-formed sequence holds no ASCII byte,
+  // and a malformed one ends at one either way.
+  const auto plain = [](char c) { return !unsafeInField(c) && static_cast<unsigned char>(c) < 0x80; };
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    std::size_t run = pos;
+    while (run < utf8.size() && plain(utf8[run])) ++run;
+    out.append(utf8.data() + pos, run - pos);
+    pos = run;
+    if (pos == utf8.size()) break;
+    if (static_cast<unsigned char>(utf8[pos]) < 0x80) {
+      out.push_back(' ');
+      ++pos;
+      continue;
+    }
+    while (run < utf8.size() && static_cast<unsigned char>(utf8[run]) >= 0x80) ++run;
+    appendWindows1252(out, utf8.substr(pos, run - pos));
+    pos = run;
+  }
+}
 
 std::string cleanedText(std::string_view text) {
   std::string out(text);

@@ -52,6 +52,9 @@ std::string_view debitCredit(const db::Decimal& signedValue);
 std::string cleanedText(std::string_view text);
 // Whether cleanedText would change the text.
 bool needsCleaning(std::string_view text);
+// Appends the Windows-1252 bytes of cleanedText(utf8) to `out` in one pass
+// (the line writer's hot path).
+void appendCleanedWindows1252(std::string& out, std::string_view utf8);
 
 // Leading and trailing blanks and control characters removed (the ECF's trim).
 std::string_view trimmed(std::string_view text);

@@ -98,8 +98,11 @@ SpedWriter& SpedWriter::begin(std::string_view code) {
 
 SpedWriter& SpedWriter::field(std::string_view text) {
   requireRecord();
-  // Cleaned text holds no line break: nothing to count.
-  if (!needsCleaning(text))
+  // Cleaned text holds no line break: nothing to count. Trimming comes after
+  // cleaning (a separator at the end becomes a blank, then goes).
+  if (!options_.trimValues)
+    appendCleanedWindows1252(buffer_, text);
+  else if (!needsCleaning(text))
     append(text);
   else
     append(cleanedText(text));

@@ -43,6 +43,7 @@ class Statement {
   [[nodiscard]] virtual bool columnIsNull(int index) const = 0;
   // A text column's text as stored (empty for null), valid until the row moves.
   [[nodiscard]] virtual std::string_view columnText(int index) const = 0;
+  // A number column; null reads 0.
   [[nodiscard]] virtual std::int64_t columnInteger(int index) const { return column(index).asInt(); }
   [[nodiscard]] virtual Decimal columnDecimal(int index) const { return column(index).asDecimal(); }
   // Rows the last run inserted, changed or deleted.

@@ -142,12 +142,12 @@ std::string_view Query::text(int index) const {
 
 std::int64_t Query::integer(int index) const {
   checkColumn(index);
-  return statement_->columnIsNull(index) ? 0 : statement_->columnInteger(index);
+  return statement_->columnInteger(index);
 }
 
 Decimal Query::decimal(int index) const {
   checkColumn(index);
-  return statement_->columnIsNull(index) ? Decimal() : statement_->columnDecimal(index);
+  return statement_->columnDecimal(index);
 }
 
 Value Query::field(std::string_view name) const {

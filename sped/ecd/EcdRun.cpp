@@ -4,10 +4,13 @@
 #include <optional>
 #include <thread>
 
+#include <sched.h>
+
 #include "data/CompanyQueries.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/SharedSnapshot.h"
+#include "sped/OutputFile.h"
 #include "sped/OutputFiles.h"
 #include "sped/SpedFileNames.h"
 #include "sped/StaleRunFiles.h"
@@ -40,6 +43,15 @@ EcdResult failed(std::string error) {
 std::string wrapped(const EcdLayout& layout, const std::exception& error) {
   if (!layout.wrapsErrors) return error.what();
   return std::string(kWrappedErrorCaption) + "\r" + error.what();
+}
+
+// The cores this process may run on (a container or taskset may allow fewer
+// than the machine has).
+unsigned availableCores() {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) return static_cast<unsigned>(CPU_COUNT(&allowed));
+  return std::thread::hardware_concurrency();
 }
 
 // The company's book type; none when the company does not exist.
@@ -82,7 +94,7 @@ EcdResult runEcd(db::Connection& connection, const EcdParameters& parameters, co
   std::optional<SpedFileNames> names;
   try {
     // Readers of the same snapshot let the record groups run on other cores.
-    snapshot.emplace(connection, std::thread::hardware_concurrency() > 1 ? RecordGroups::kMaxReaders : 0);
+    snapshot.emplace(connection, availableCores() > 1 ? RecordGroups::kMaxReaders : 0);
     const std::int64_t headCompany = data::EmpresaDaFilial(connection, parameters.company);
     if (layout.firstAcceptedDate)
       if (auto message = checkPeriodCutOff(parameters, *layout.firstAcceptedDate)) return stop(std::move(*message));
@@ -119,7 +131,9 @@ EcdResult runEcd(db::Connection& connection, const EcdParameters& parameters, co
     const AccountChart chart = AccountChart::load(connection, parameters.company);
     const BranchSet branches = BranchSet::fromValueList(connection, lists::kBranches);
     removeStaleRunFiles(*names);
-    SpedWriter writer(files.create(names->working()));
+    // The working file is copied by the substitution pass, whose copy is the
+    // one pushed to the disk.
+    SpedWriter writer(files.createScratch(names->working()));
     created = true;
     const EcdContext context{layout,
                              connection,
@@ -161,6 +175,12 @@ EcdResult runEcd(db::Connection& connection, const EcdParameters& parameters, co
     result.countsFilledIn = true;
     result.message = {std::string(kCompletedMessage), MessageKind::Information, EcdInput::None};
   } else {
+    // The working file is the result after all: it must survive as the target would.
+    try {
+      syncFile(names->working());
+    } catch (const std::exception&) {
+      // The message below already tells the user what to do with it.
+    }
     result.file = names->working();
     result.error = substitution.error;
     result.message = {manualSubstitutionMessage(result.counts.totalLines, result.counts.blockILines, marks.lines9900) +

@@ -35,24 +35,28 @@ void appendTrimmed(std::string& out, std::string_view text) {
 // Appends `text` without "<" and ">", its line breaks as blanks, and its tabs
 // as blanks or removed.
 void appendCleaned(std::string& out, std::string_view text, bool tabsAsBlanks) {
-  for (char c : text) {
-    switch (c) {
-      case '<':
-      case '>': break;
-      case '\r':
-      case '\n': out.push_back(' '); break;
-      case '\t':
-        if (tabsAsBlanks) out.push_back(' ');
-        break;
-      default: out.push_back(c);
-    }
+  const auto special = [](char c) { return c == '<' || c == '>' || c == '\r' || c == '\n' || c == '\t'; };
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t run = pos;
+    while (run < text.size() && !special(text[run])) ++run;
+    out.append(text.data() + pos, run - pos);
+    if (run == text.size()) return;
+    const char c = text[run];
+    if (c == '\r' || c == '\n' || (c == '\t' && tabsAsBlanks)) out.push_back(' ');
+    pos = run + 1;
   }
 }
 
 // The first `count` characters of UTF-8 text.
 std::string_view firstCharacters(std::string_view text, std::size_t count) {
   std::size_t pos = 0;
-  for (std::size_t n = 0; n < count && pos < text.size(); ++n) nextCodePoint(text, pos);
+  for (std::size_t n = 0; n < count && pos < text.size(); ++n) {
+    if (static_cast<unsigned char>(text[pos]) < 0x80)
+      ++pos;
+    else
+      nextCodePoint(text, pos);
+  }
   return text.substr(0, pos);
 }
 
