@@ -186,25 +186,49 @@ constexpr std::string_view kLateEntries =
     "l.ID_LANCAMENTO_CONTABIL IN (SELECT ID_LANCAMENTO_CONTABIL FROM LANCAMENTO_EXTEMPORANEO"
     " WHERE ID_APURACAO_CONTABIL = :apuracao)";
 
-// The histories sent once (without ENVIA_NUM_LANC_ECD) that an entry of the
-// period or a late entry of the assessment uses with an item in the selected
-// branches: the entries are read, their items only up to the first such one.
-std::vector<std::pair<std::int64_t, std::optional<std::string>>> standardLines(
-    const EcdContext& context, const std::unordered_map<std::int64_t, History>& histories) {
-  const std::string item = "EXISTS (SELECT 1 FROM ITEM_LANCAMENTO_CONTABIL i"
-                           " WHERE i.ID_LANCAMENTO_CONTABIL = l.ID_LANCAMENTO_CONTABIL AND " +
-                           context.branches.sqlCondition("i.ID_FILIAL") + ")";
-  const std::string once = "l.ID_HISTORICO IN (SELECT ID_HISTORICO FROM HISTORICO WHERE ENVIA_NUM_LANC_ECD = 0)";
-  const auto used = [&](std::string_view entries) {
-    return "SELECT DISTINCT l.ID_HISTORICO FROM LANCAMENTO_CONTABIL l WHERE " + std::string(entries) + " AND " +
-           once + " AND " + item;
-  };
-  db::Query query(context.connection, used(kPeriodEntries) + " UNION " + used(kLateEntries));
+constexpr std::string_view kItemColumns =
+    "SELECT i.ID_ITEM_LANCAMENTO, l.ID_HISTORICO, l.DOCUMENTO, l.COMPLEMENTO, i.COMPLEMENTO, i.ID_FILIAL";
+enum ItemColumn { kItem, kHistory, kDocument, kEntryComplement, kItemComplement, kBranch };
+constexpr std::string_view kPerItem =
+    "l.ID_HISTORICO IN (SELECT ID_HISTORICO FROM HISTORICO WHERE ENVIA_NUM_LANC_ECD <> 0)";
+constexpr std::string_view kItemsOfEntries =
+    "  FROM LANCAMENTO_CONTABIL l"
+    "  JOIN ITEM_LANCAMENTO_CONTABIL i ON i.ID_LANCAMENTO_CONTABIL = l.ID_LANCAMENTO_CONTABIL";
+
+// The items in the selected branches, by history: how many, and the range of
+// their identifiers. One grouped pass over the period (a few rows for the
+// late entries) tells which histories sent once are used and where the items
+// of those sent per item lie.
+struct HistoryUse {
+  std::int64_t items = 0;
+  std::int64_t first = 0;
+  std::int64_t last = 0;
+};
+
+std::unordered_map<std::int64_t, HistoryUse> historyUse(const EcdContext& context, std::string_view entries) {
+  db::Query query(context.connection,
+                  "SELECT l.ID_HISTORICO, COUNT(*), MIN(i.ID_ITEM_LANCAMENTO), MAX(i.ID_ITEM_LANCAMENTO)" +
+                      std::string(kItemsOfEntries) + " WHERE " + std::string(entries) + " AND " +
+                      context.branches.sqlCondition("i.ID_FILIAL") +
+                      " AND l.ID_HISTORICO IS NOT NULL GROUP BY l.ID_HISTORICO");
   setParameters(query, context);
+  std::unordered_map<std::int64_t, HistoryUse> use;
+  for (query.open(); !query.eof(); query.next())
+    use.emplace(query.integer(0), HistoryUse{query.integer(1), query.integer(2), query.integer(3)});
+  return use;
+}
+
+// The lines of the histories sent once (without ENVIA_NUM_LANC_ECD) that an
+// item of the period or of a late entry of the assessment uses, by code.
+std::vector<std::pair<std::int64_t, std::optional<std::string>>> standardLines(
+    const std::unordered_map<std::int64_t, History>& histories,
+    const std::unordered_map<std::int64_t, HistoryUse>& periodUse,
+    const std::unordered_map<std::int64_t, HistoryUse>& lateUse) {
   std::vector<std::pair<std::int64_t, std::optional<std::string>>> lines;
   std::string text;
-  for (query.open(); !query.eof(); query.next()) {
-    const History& history = histories.at(query.integer(0));
+  for (const auto& [id, history] : histories) {
+    if (history.perItem) continue;
+    if (!periodUse.contains(id) && !lateUse.contains(id)) continue;
     std::optional<std::string> description;
     if (history.description) {
       describe(text, *history.description);
@@ -216,28 +240,21 @@ std::vector<std::pair<std::int64_t, std::optional<std::string>>> standardLines(
   return lines;
 }
 
-constexpr std::string_view kItemColumns =
-    "SELECT i.ID_ITEM_LANCAMENTO, l.ID_HISTORICO, l.DOCUMENTO, l.COMPLEMENTO, i.COMPLEMENTO, i.ID_FILIAL";
-enum ItemColumn { kItem, kHistory, kDocument, kEntryComplement, kItemComplement, kBranch };
-constexpr std::string_view kPerItem =
-    "l.ID_HISTORICO IN (SELECT ID_HISTORICO FROM HISTORICO WHERE ENVIA_NUM_LANC_ECD <> 0)";
-
 // The period's items of the histories sent per item, in item order. Where
 // their identifiers lie close together (items are numbered as they are
 // posted) the items table is read in its own order over that range, which
 // needs no sort; otherwise the period's entries are read and their items
-// sorted.
-std::string periodItemsSql(const EcdContext& context, std::int64_t& first, std::int64_t& last) {
-  db::Query range(context.connection,
-                  "SELECT MIN(i.ID_ITEM_LANCAMENTO), MAX(i.ID_ITEM_LANCAMENTO), COUNT(*)"
-                  "  FROM LANCAMENTO_CONTABIL l"
-                  "  JOIN ITEM_LANCAMENTO_CONTABIL i ON i.ID_LANCAMENTO_CONTABIL = l.ID_LANCAMENTO_CONTABIL"
-                  " WHERE " + std::string(kPeriodEntries) + " AND " + std::string(kPerItem));
-  setParameters(range, context);
-  range.open();
-  const std::int64_t count = range.integer(2);
-  first = range.integer(0);
-  last = range.integer(1);
+// sorted. Empty when there are none.
+std::string periodItemsSql(const std::unordered_map<std::int64_t, History>& histories,
+                           const std::unordered_map<std::int64_t, HistoryUse>& use, std::int64_t& first,
+                           std::int64_t& last) {
+  std::int64_t count = 0;
+  for (const auto& [id, items] : use) {
+    if (const auto history = histories.find(id); history == histories.end() || !history->second.perItem) continue;
+    first = count == 0 ? items.first : std::min(first, items.first);
+    last = count == 0 ? items.last : std::max(last, items.last);
+    count += items.items;
+  }
   if (count == 0) return {};
   // A read in item order costs a fraction of a sort per row; past a few
   // unrelated rows per item (other companies, other years) the sort wins.
@@ -248,11 +265,8 @@ std::string periodItemsSql(const EcdContext& context, std::int64_t& first, std::
            " WHERE l.ID_LANCAMENTO_CONTABIL = i.ID_LANCAMENTO_CONTABIL"
            "   AND i.ID_ITEM_LANCAMENTO BETWEEN :primeiro AND :ultimo AND " + std::string(kPeriodEntries) +
            " AND " + std::string(kPerItem) + " ORDER BY i.ID_ITEM_LANCAMENTO";
-  return std::string(kItemColumns) +
-         "  FROM LANCAMENTO_CONTABIL l"
-         "  JOIN ITEM_LANCAMENTO_CONTABIL i ON i.ID_LANCAMENTO_CONTABIL = l.ID_LANCAMENTO_CONTABIL"
-         " WHERE " + std::string(kPeriodEntries) + " AND " + std::string(kPerItem) +
-         " ORDER BY i.ID_ITEM_LANCAMENTO";
+  return std::string(kItemColumns) + std::string(kItemsOfEntries) + " WHERE " + std::string(kPeriodEntries) +
+         " AND " + std::string(kPerItem) + " ORDER BY i.ID_ITEM_LANCAMENTO";
 }
 
 }  // namespace
@@ -265,11 +279,12 @@ void writeI075(const EcdContext& context) {
   // item order and merged with the first by code. The description rules run
   // here rather than as SQL string functions, which cost more than the scan.
   const std::unordered_map<std::int64_t, History> histories = readHistories(context.connection);
-  const auto standard = standardLines(context, histories);
+  const auto periodUse = historyUse(context, kPeriodEntries);
+  const auto standard = standardLines(histories, periodUse, historyUse(context, kLateEntries));
 
   std::int64_t first = 0;
   std::int64_t last = 0;
-  const std::string periodSql = periodItemsSql(context, first, last);
+  const std::string periodSql = periodItemsSql(histories, periodUse, first, last);
   std::optional<db::Query> period;
   if (!periodSql.empty()) {
     period.emplace(context.connection, periodSql);
@@ -278,11 +293,8 @@ void writeI075(const EcdContext& context) {
     period->setParam("ultimo", last);
     period->open();
   }
-  db::Query late(context.connection, std::string(kItemColumns) +
-                                         "  FROM LANCAMENTO_CONTABIL l"
-                                         "  JOIN ITEM_LANCAMENTO_CONTABIL i"
-                                         "    ON i.ID_LANCAMENTO_CONTABIL = l.ID_LANCAMENTO_CONTABIL"
-                                         " WHERE " + std::string(kLateEntries) + " AND " + std::string(kPerItem) +
+  db::Query late(context.connection, std::string(kItemColumns) + std::string(kItemsOfEntries) + " WHERE " +
+                                         std::string(kLateEntries) + " AND " + std::string(kPerItem) +
                                          " ORDER BY i.ID_ITEM_LANCAMENTO");
   setParameters(late, context);
   late.open();
