@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -195,40 +196,55 @@ constexpr std::string_view kItemsOfEntries =
     "  FROM LANCAMENTO_CONTABIL l"
     "  JOIN ITEM_LANCAMENTO_CONTABIL i ON i.ID_LANCAMENTO_CONTABIL = l.ID_LANCAMENTO_CONTABIL";
 
-// The items in the selected branches, by history: how many, and the range of
-// their identifiers. One grouped pass over the period (a few rows for the
-// late entries) tells which histories sent once are used and where the items
-// of those sent per item lie.
-struct HistoryUse {
-  std::int64_t items = 0;
-  std::int64_t first = 0;
-  std::int64_t last = 0;
+// What the histories' lines need to know of the entries before the items are
+// read: which histories sent once (without ENVIA_NUM_LANC_ECD) are used with
+// an item in the selected branches, and where the items of the period lie.
+// One pass over the period's entries, not their items: an entry's items are
+// looked at only to settle a history not yet known to be used.
+struct EntrySurvey {
+  std::unordered_set<std::int64_t> standardUsed;  // ID_HISTORICO
+  std::int64_t entries = 0;                       // of the period
+  std::int64_t firstEntry = 0;
+  std::int64_t lastEntry = 0;
 };
 
-std::unordered_map<std::int64_t, HistoryUse> historyUse(const EcdContext& context, std::string_view entries) {
-  db::Query query(context.connection,
-                  "SELECT l.ID_HISTORICO, COUNT(*), MIN(i.ID_ITEM_LANCAMENTO), MAX(i.ID_ITEM_LANCAMENTO)" +
-                      std::string(kItemsOfEntries) + " WHERE " + std::string(entries) + " AND " +
-                      context.branches.sqlCondition("i.ID_FILIAL") +
-                      " AND l.ID_HISTORICO IS NOT NULL GROUP BY l.ID_HISTORICO");
-  setParameters(query, context);
-  std::unordered_map<std::int64_t, HistoryUse> use;
-  for (query.open(); !query.eof(); query.next())
-    use.emplace(query.integer(0), HistoryUse{query.integer(1), query.integer(2), query.integer(3)});
-  return use;
+EntrySurvey surveyEntries(const EcdContext& context, const std::unordered_map<std::int64_t, History>& histories) {
+  EntrySurvey survey;
+  db::Query inBranches(context.connection,
+                       "SELECT 1 FROM ITEM_LANCAMENTO_CONTABIL i WHERE i.ID_LANCAMENTO_CONTABIL = :lancamento AND " +
+                           context.branches.sqlCondition("i.ID_FILIAL") + " LIMIT 1");
+  context.branches.bind(inBranches);
+  const auto read = [&](std::string_view entries, bool period) {
+    db::Query query(context.connection, "SELECT l.ID_LANCAMENTO_CONTABIL, l.ID_HISTORICO FROM LANCAMENTO_CONTABIL l"
+                                        " WHERE " + std::string(entries));
+    setParameters(query, context);
+    for (query.open(); !query.eof(); query.next()) {
+      const std::int64_t entry = query.integer(0);
+      if (period) {
+        survey.firstEntry = survey.entries == 0 ? entry : std::min(survey.firstEntry, entry);
+        survey.lastEntry = survey.entries == 0 ? entry : std::max(survey.lastEntry, entry);
+        ++survey.entries;
+      }
+      if (query.isNull(1)) continue;
+      const std::int64_t id = query.integer(1);
+      const auto history = histories.find(id);
+      if (history == histories.end() || history->second.perItem || survey.standardUsed.contains(id)) continue;
+      inBranches.setParam("lancamento", entry);
+      if (!inBranches.scalar().isNull()) survey.standardUsed.insert(id);
+    }
+  };
+  read(kPeriodEntries, true);
+  read(kLateEntries, false);
+  return survey;
 }
 
-// The lines of the histories sent once (without ENVIA_NUM_LANC_ECD) that an
-// item of the period or of a late entry of the assessment uses, by code.
+// The lines of the histories sent once that the entries use, by code.
 std::vector<std::pair<std::int64_t, std::optional<std::string>>> standardLines(
-    const std::unordered_map<std::int64_t, History>& histories,
-    const std::unordered_map<std::int64_t, HistoryUse>& periodUse,
-    const std::unordered_map<std::int64_t, HistoryUse>& lateUse) {
+    const std::unordered_map<std::int64_t, History>& histories, const EntrySurvey& survey) {
   std::vector<std::pair<std::int64_t, std::optional<std::string>>> lines;
   std::string text;
-  for (const auto& [id, history] : histories) {
-    if (history.perItem) continue;
-    if (!periodUse.contains(id) && !lateUse.contains(id)) continue;
+  for (const std::int64_t id : survey.standardUsed) {
+    const History& history = histories.at(id);
     std::optional<std::string> description;
     if (history.description) {
       describe(text, *history.description);
@@ -240,32 +256,34 @@ std::vector<std::pair<std::int64_t, std::optional<std::string>>> standardLines(
   return lines;
 }
 
-// The period's items of the histories sent per item, in item order. Where
-// their identifiers lie close together (items are numbered as they are
-// posted) the items table is read in its own order over that range, which
-// needs no sort; otherwise the period's entries are read and their items
-// sorted. Empty when there are none.
-std::string periodItemsSql(const std::unordered_map<std::int64_t, History>& histories,
-                           const std::unordered_map<std::int64_t, HistoryUse>& use, std::int64_t& first,
+// The period's items of the histories sent per item, in item order. Where the
+// period's entries lie close together in their numbering, so do their items
+// (both are numbered as they are posted): the items table is then read in its
+// own order over the range their items take, which needs no sort; otherwise
+// the period's entries are read and their items sorted. Empty without entries.
+std::string periodItemsSql(const EcdContext& context, const EntrySurvey& survey, std::int64_t& first,
                            std::int64_t& last) {
-  std::int64_t count = 0;
-  for (const auto& [id, items] : use) {
-    if (const auto history = histories.find(id); history == histories.end() || !history->second.perItem) continue;
-    first = count == 0 ? items.first : std::min(first, items.first);
-    last = count == 0 ? items.last : std::max(last, items.last);
-    count += items.items;
-  }
-  if (count == 0) return {};
+  if (survey.entries == 0) return {};
+  const std::string sorted = std::string(kItemColumns) + std::string(kItemsOfEntries) + " WHERE " +
+                             std::string(kPeriodEntries) + " AND " + std::string(kPerItem) +
+                             " ORDER BY i.ID_ITEM_LANCAMENTO";
   // A read in item order costs a fraction of a sort per row; past a few
   // unrelated rows per item (other companies, other years) the sort wins.
-  constexpr std::int64_t kRowsPerItem = 4;
-  if (last - first < kRowsPerItem * count)
-    return std::string(kItemColumns) +
-           "  FROM ITEM_LANCAMENTO_CONTABIL i CROSS JOIN LANCAMENTO_CONTABIL l"
-           " WHERE l.ID_LANCAMENTO_CONTABIL = i.ID_LANCAMENTO_CONTABIL"
-           "   AND i.ID_ITEM_LANCAMENTO BETWEEN :primeiro AND :ultimo AND " + std::string(kPeriodEntries) +
-           " AND " + std::string(kPerItem) + " ORDER BY i.ID_ITEM_LANCAMENTO";
-  return std::string(kItemColumns) + std::string(kItemsOfEntries) + " WHERE " + std::string(kPeriodEntries) +
+  constexpr std::int64_t kRowsPerEntry = 4;
+  if (survey.lastEntry - survey.firstEntry >= kRowsPerEntry * survey.entries) return sorted;
+  db::Query range(context.connection,
+                  "SELECT MIN(ID_ITEM_LANCAMENTO), MAX(ID_ITEM_LANCAMENTO) FROM ITEM_LANCAMENTO_CONTABIL"
+                  " WHERE ID_LANCAMENTO_CONTABIL BETWEEN :primeiro AND :ultimo");
+  range.setParam("primeiro", survey.firstEntry);
+  range.setParam("ultimo", survey.lastEntry);
+  range.open();
+  if (range.isNull(0)) return {};
+  first = range.integer(0);
+  last = range.integer(1);
+  return std::string(kItemColumns) +
+         "  FROM ITEM_LANCAMENTO_CONTABIL i CROSS JOIN LANCAMENTO_CONTABIL l"
+         " WHERE l.ID_LANCAMENTO_CONTABIL = i.ID_LANCAMENTO_CONTABIL"
+         "   AND i.ID_ITEM_LANCAMENTO BETWEEN :primeiro AND :ultimo AND " + std::string(kPeriodEntries) +
          " AND " + std::string(kPerItem) + " ORDER BY i.ID_ITEM_LANCAMENTO";
 }
 
@@ -279,12 +297,12 @@ void writeI075(const EcdContext& context) {
   // item order and merged with the first by code. The description rules run
   // here rather than as SQL string functions, which cost more than the scan.
   const std::unordered_map<std::int64_t, History> histories = readHistories(context.connection);
-  const auto periodUse = historyUse(context, kPeriodEntries);
-  const auto standard = standardLines(histories, periodUse, historyUse(context, kLateEntries));
+  const EntrySurvey survey = surveyEntries(context, histories);
+  const auto standard = standardLines(histories, survey);
 
   std::int64_t first = 0;
   std::int64_t last = 0;
-  const std::string periodSql = periodItemsSql(histories, periodUse, first, last);
+  const std::string periodSql = periodItemsSql(context, survey, first, last);
   std::optional<db::Query> period;
   if (!periodSql.empty()) {
     period.emplace(context.connection, periodSql);
