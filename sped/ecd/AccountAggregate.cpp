@@ -48,6 +48,33 @@ AccountAggregate AccountAggregate::following(db::Connection& connection, db::Dat
   return next;
 }
 
+AccountAggregate AccountAggregate::sameStart(db::Connection& connection, db::Date to) const {
+  if (to < from_) throw std::invalid_argument("aggregate range ends before it starts");
+  AccountAggregate same(*chart_, from_, to, branchList_);
+  for (std::size_t i = 0; i < own_.size(); ++i) {
+    same.own_[i].openingBranches = own_[i].openingBranches;
+    same.own_[i].openingHead = own_[i].openingHead;
+  }
+  same.read(connection, from_, false);
+  same.rollUp();
+  return same;
+}
+
+AccountAggregate AccountAggregate::openingOn(db::Connection& connection, db::Date day) const {
+  if (day < from_) throw std::invalid_argument("opening asked before the aggregate's first day");
+  if (day == from_) {
+    AccountAggregate opening(*chart_, day, day, branchList_);
+    for (std::size_t i = 0; i < own_.size(); ++i) {
+      opening.own_[i].openingBranches = own_[i].openingBranches;
+      opening.own_[i].openingHead = own_[i].openingHead;
+    }
+    opening.rollUp();
+    return opening;
+  }
+  // The days before `day`, then the day itself read on top (its own rows only).
+  return sameStart(connection, day.addDays(-1)).following(connection, day);
+}
+
 void AccountAggregate::read(db::Connection& connection, db::Date readFrom, bool withOpening) {
   // The rows as stored, summed here: asking SQL to split each sum by date and
   // branch costs more than reading the rows (a date compared with a text

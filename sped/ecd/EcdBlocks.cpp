@@ -52,10 +52,10 @@ EcdPlaceholderLines writeEcdBlocks(const EcdContext& context, std::span<db::Conn
   writeI050(context, selection);
   groups.write(RecordGroup::Histories);  // I075
   writeI100(context);
-  writeI150(context);
+  writeI150(context, selection.periodAggregate());
   groups.write(RecordGroup::Entries);  // I200, I250
   writeI300(context, selection.periodAggregate());
-  writeI350(context);
+  writeI350(context, selection.periodAggregate());
   writeI500(context);
   lines.i990 = writer.write("I990", kI990Placeholder);
 
