@@ -32,7 +32,7 @@ SpedWriter SpedWriter::group(const std::filesystem::path& folder, SpedWriterOpti
 void SpedWriter::append(SpedWriter& group) {
   requireOpen();
   if (inRecord_) throw std::logic_error("SPED record " + std::string(current_.code) + " not ended before a group");
-  if (group.group_ == nullptr) throw std::logic_error("SPED writer appended that is not a group");
+  if (group.group_ == nullptr) throw std::logic_error("SPED writer appended that is no group, or joined already");
   if (!group.closed_) group.close();
   flush();
   failed_ = true;  // until the sink has taken the group's bytes
@@ -47,6 +47,8 @@ void SpedWriter::append(SpedWriter& group) {
   for (std::size_t block = 0; block < blockLines_.size(); ++block) blockLines_[block] += group.blockLines_[block];
   totalLines_ += group.totalLines_;
   physicalLines_ += group.physicalLines_;
+  group.group_ = nullptr;
+  group.sink_.reset();  // its file goes
 }
 
 void SpedWriter::requireOpen() const {

@@ -100,7 +100,8 @@ class SpedWriter {
   std::int64_t writeClosing(std::string_view code);
   // Writes a group's lines (a writer made by group(), no record open) here,
   // after ours, as if written here: its records count as ours, per code, per
-  // block and in all, and its line numbers follow ours. Closes the group.
+  // block and in all, and its line numbers follow ours. A group joins once;
+  // its file goes then.
   void append(SpedWriter& group);
 
   // Records written in a block (first character of the code), of one code, in all.

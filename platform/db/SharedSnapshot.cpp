@@ -14,8 +14,11 @@ namespace {
 // the read runs on the session alone rather than keeping the user waiting.
 constexpr int kLockWaitMilliseconds = 100;
 
-// A read transaction on SQLite takes its snapshot at its first read.
-void takeSnapshot(Connection& connection) { Query(connection, "SELECT COUNT(*) FROM sqlite_master").scalar(); }
+// A read transaction takes its snapshot at its first read (on SQLite, of the
+// database file), not when it begins: the snapshot is taken here.
+void takeSnapshot(Connection& connection) {
+  Query(connection, connection.isPostgresql() ? "SELECT 1" : "SELECT COUNT(*) FROM sqlite_master").scalar();
+}
 
 bool inWalMode(Connection& connection) {
   return Query(connection, "PRAGMA journal_mode").scalar().asText() == "wal";
@@ -26,7 +29,9 @@ bool inWalMode(Connection& connection) {
 SharedSnapshot::SharedSnapshot(Connection& session, std::size_t readers) {
   if (readers > 0 && !session.inTransaction() && !session.isPostgresql() && !session.databaseFile().empty())
     shareSqlite(session, readers);
-  if (!session_) session_.emplace(session, Transaction::Kind::Read);
+  if (session_) return;
+  session_.emplace(session, Transaction::Kind::Read);
+  if (!session_->nested()) takeSnapshot(session);
 }
 
 void SharedSnapshot::shareSqlite(Connection& session, std::size_t readers) {

@@ -2,7 +2,8 @@
 // that the parts of one consistent read can run in parallel, each on its own
 // connection.
 //
-// It begins the session's read transaction (a db::Transaction of kind Read)
+// It begins the session's read transaction (a db::Transaction of kind Read),
+// takes its snapshot at once (the database as it is when the object is made),
 // and opens up to `readers` more connections to the same database, read-only,
 // each in a read transaction that sees exactly what the session's sees:
 //   SQLite, a database file in WAL mode: a helper connection holds the write
