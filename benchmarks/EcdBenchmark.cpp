@@ -12,10 +12,15 @@
 // library's own step loop; on PostgreSQL the rows through a cursor in a
 // repeatable-read transaction, as the run reads them. Reports: the ECD's lines and lines per second, the scan's rows,
 // both times, their ratio, and the process's peak resident memory
-// (getrusage's maxrss) after the ECD run. The aim: the ECD within 3×
-// the scan, peak memory under 256 MB and flat in the number of entries.
+// (getrusage's maxrss) after the ECD run. The aim: the ECD within 2× the
+// scan at scales 10 and 50, peak memory under 256 MB and flat in the number
+// of entries, the same lines per second at every scale.
+// The run writes its record groups on other cores when the process may use
+// more than one (RecordGroups.h): `taskset -c 0` measures it on one core,
+// `taskset -c 0,1` on two.
 // --phases also prints, for each progress report of the run, the seconds
-// since the previous one (where the time goes).
+// since the previous one (where the time goes); while the run waits for a
+// record group it reports that group's first record.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -38,6 +43,7 @@
 #include "platform/erp/demo/DemoCompany.h"
 #include "sped/ecd/BranchMemo.h"
 #include "sped/ecd/EcdRun.h"
+#include "sped/ecd/RecordGroups.h"
 
 namespace {
 
@@ -241,8 +247,9 @@ int main(int argc, char** argv) {
     if (measures.scanSeconds > 0 && measures.ecdSeconds > 0)
       std::cout << "ECD " << measures.ecdSeconds << " s for " << measures.lines << " lines, scan "
                 << measures.scanSeconds << " s for " << measures.rows << " items: ratio "
-                << measures.ecdSeconds / measures.scanSeconds << " (aim <= 3), peak " << measures.peakMegabytes
-                << " MB\n";
+                << measures.ecdSeconds / measures.scanSeconds << " (aim <= 2), "
+                << static_cast<double>(measures.lines) / measures.ecdSeconds << " lines/s on " << ecd::availableCores()
+                << " core(s), peak " << measures.peakMegabytes << " MB\n";
   } catch (const std::exception& error) {
     std::cerr << "bench_ecd: " << error.what() << '\n';
     std::filesystem::remove_all(folder);

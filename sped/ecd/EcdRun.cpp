@@ -2,9 +2,6 @@
 
 #include <exception>
 #include <optional>
-#include <thread>
-
-#include <sched.h>
 
 #include "data/CompanyQueries.h"
 #include "platform/db/Connection.h"
@@ -43,15 +40,6 @@ EcdResult failed(std::string error) {
 std::string wrapped(const EcdLayout& layout, const std::exception& error) {
   if (!layout.wrapsErrors) return error.what();
   return std::string(kWrappedErrorCaption) + "\r" + error.what();
-}
-
-// The cores this process may run on (a container or taskset may allow fewer
-// than the machine has).
-unsigned availableCores() {
-  cpu_set_t allowed;
-  CPU_ZERO(&allowed);
-  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) return static_cast<unsigned>(CPU_COUNT(&allowed));
-  return std::thread::hardware_concurrency();
 }
 
 // The company's book type; none when the company does not exist.

@@ -1,5 +1,6 @@
 #include "sped/ecd/RecordGroups.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
@@ -8,6 +9,8 @@
 #include <stop_token>
 #include <string_view>
 #include <thread>
+
+#include <sched.h>
 
 #include "sped/ecd/EntryRecords.h"
 #include "sped/ecd/HistoryRecords.h"
@@ -39,6 +42,13 @@ const GroupKind& kindOf(RecordGroup group) {
 constexpr auto kWaitBeat = std::chrono::milliseconds(100);
 
 }  // namespace
+
+unsigned availableCores() {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) return static_cast<unsigned>(CPU_COUNT(&allowed));
+  return std::max(1U, std::thread::hardware_concurrency());
+}
 
 struct RecordGroups::Job {
   Job(const GroupKind& groupKind, const EcdContext& run, db::Connection& reader, const std::filesystem::path& folder)

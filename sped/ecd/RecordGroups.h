@@ -28,6 +28,10 @@ namespace apuracao::sped::ecd {
 
 enum class RecordGroup { Histories, Entries };  // I075; I200 with I250
 
+// The cores this process may run on (a container or taskset may allow fewer
+// than the machine has).
+unsigned availableCores();
+
 class RecordGroups {
  public:
   // How many readers the groups can use.
