@@ -62,7 +62,9 @@ TEST(SpedFormat, CleaningAndEncodingInOnePass) {
   for (std::string_view text : texts) {
     std::string once = "|";
     sped::appendCleanedWindows1252(once, text);
-    EXPECT_EQ(once, "|" + sped::toWindows1252(sped::cleanedText(text))) << text;
+    std::string twoSteps = "|";
+    twoSteps += sped::toWindows1252(sped::cleanedText(text));
+    EXPECT_EQ(once, twoSteps) << text;
   }
 }
 
