@@ -16,6 +16,7 @@
 #include "sped/OutputFiles.h"
 #include "sped/ecd/window/EcdGeneratorWindow.h"
 #include "sped/ecd/window/GenerationProgressForm.h"
+#include "sped/ecf/window/EcfGenerator.h"
 
 namespace apuracao::assessment {
 namespace {
@@ -203,7 +204,12 @@ void TF_ApuracaoContabilDetalhe::btnGerarECDClick() {
 }
 
 void TF_ApuracaoContabilDetalhe::btnGerarECFClick() {
-  if (MainTable == nullptr) return;
+  if (MainTable == nullptr || generatingEcf_) return;
+  struct Running {
+    bool& flag;
+    explicit Running(bool& f) : flag(f) { flag = true; }
+    ~Running() { flag = false; }
+  } running{generatingEcf_};
   ExecutaOnExit();
   const int choice = rdgRetificadoraECF.itemIndex();
   if (refused(refuseEcfGeneration(connection(), assessmentId(), edtCaminhoECF.text(),
@@ -218,11 +224,36 @@ void TF_ApuracaoContabilDetalhe::btnGerarECFClick() {
     ~HideProgress() { window.mostraMensagem(false, "ECF"); }
   } hide{*this};
   application().processMessages();
-  // The ECF generators are not part of this module yet.
-  application().messageBox(i18n::translatedText(*this, "Operação não permitida! Este módulo não gera a ECF na versão ") +
-                               (ecfVersion().empty() ? "?" : ecfVersion()) +
-                               i18n::translatedText(*this, " do leiaute."),
-                           {}, ui::MessageIcon::Information, ui::MessageButtons::Ok);
+  const std::string version = ecfVersion();
+  sped::ecf::EcfGenerator* generator = sped::ecf::createEcfGenerator(*this, version, connection());
+  if (generator == nullptr) {
+    application().messageBox(
+        i18n::translatedText(*this, "Operação não permitida! Este módulo não gera a ECF na versão ") +
+            (version.empty() ? "?" : version) + i18n::translatedText(*this, " do leiaute."),
+        {}, ui::MessageIcon::Information, ui::MessageButtons::Ok);
+    return;
+  }
+  // A fresh generator serves each run and goes on every path.
+  struct Release {
+    sped::ecf::EcfGenerator& generator;
+    ~Release() { generator.release(); }
+  } release{*generator};
+  const std::string path = edtCaminhoECF.text();
+  generator->callbacks.GravaArquivoECF = [this] { GravaArquivoECF(); };
+  generator->callbacks.mostraMensagem = [this](bool ativa, const std::string& tipoArquivo) {
+    mostraMensagem(ativa, tipoArquivo);
+  };
+  generator->callbacks.report = [this](std::string_view recordCode, std::int64_t linesSoFar) {
+    TF_Mensagem.report(recordCode, linesSoFar);
+  };
+  const std::int64_t company = MainTable->fieldByName("CODIGO_EMPRESA").asInteger();
+  if (generator->layout().takesVersion)
+    generator->GerarArquivoECF(version, path, company, assessmentId());
+  else
+    generator->GerarArquivoECF(path, company, assessmentId());
+  MainTable->fieldByName("USUARIO_ECF").setValue(data::UsuarioAtual(connection()));
+  MainTable->fieldByName("ULTIMA_DATA_GERACAO_ECF").setValue(data::DataHoraServidor(connection()).date());
+  saveAndEditAgain();
 }
 
 void TF_ApuracaoContabilDetalhe::exportBook(SpedBook book, ui::Edit& pathEdit) {

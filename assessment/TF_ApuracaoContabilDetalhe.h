@@ -787,6 +787,9 @@ class TF_ApuracaoContabilDetalhe : public framework::TF_DetailGrid5 {
 
   TF_ApuracaoContabil& list_;
   bool settingRadios_ = false;
+  // An ECF run lets window messages through to repaint its progress: a second
+  // "Gerar" clicked meanwhile is ignored.
+  bool generatingEcf_ = false;
 
   // ---- state of the "Gerais" unit ----
   // A field of the edited row, or nullptr while the row is not open.

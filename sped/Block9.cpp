@@ -5,7 +5,8 @@
 
 namespace apuracao::sped {
 
-Block9Totals writeBlock9(SpedWriter& writer, std::span<const std::string_view> recordList, int empty9900Fields) {
+Block9Totals writeBlock9(SpedWriter& writer, std::span<const std::string_view> recordList, int empty9900Fields,
+                         std::string_view count9900Placeholder) {
   writer.write("9001", 0);
 
   std::vector<std::pair<std::string_view, std::int64_t>> rows;
@@ -18,7 +19,11 @@ Block9Totals writeBlock9(SpedWriter& writer, std::span<const std::string_view> r
   rows.emplace_back("9999", 1);
 
   for (const auto& [code, count] : rows) {
-    writer.begin("9900").field(code).field(count);
+    writer.begin("9900").field(code);
+    if (code == "9900" && !count9900Placeholder.empty())
+      writer.field(count9900Placeholder);
+    else
+      writer.field(count);
     for (int i = 0; i < empty9900Fields; ++i) writer.emptyField();
     writer.end();
   }

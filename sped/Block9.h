@@ -25,7 +25,10 @@ struct Block9Totals {
 
 // Writes the whole of block 9 after every other block. `empty9900Fields` is the
 // number of always-empty fields that close each 9900 line (the ECF has two,
-// VERSAO and ID_TAB_DIN; the ECD none).
-Block9Totals writeBlock9(SpedWriter& writer, std::span<const std::string_view> recordList, int empty9900Fields = 0);
+// VERSAO and ID_TAB_DIN; the ECD none). A `count9900Placeholder` stands in the
+// 9900 line of "9900" for its count, which the substitution pass puts in
+// (the earlier ECD layouts); the totals are the same either way.
+Block9Totals writeBlock9(SpedWriter& writer, std::span<const std::string_view> recordList, int empty9900Fields = 0,
+                         std::string_view count9900Placeholder = {});
 
 }  // namespace apuracao::sped

@@ -65,6 +65,12 @@ void SpedWriter::append(std::string_view utf8) {
   appendWindows1252(buffer_, utf8);
 }
 
+void SpedWriter::appendEncoded(std::string_view utf8) {
+  const std::size_t start = buffer_.size();
+  appendWindows1252(buffer_, utf8);
+  physicalLines_ += std::count(buffer_.begin() + static_cast<std::ptrdiff_t>(start), buffer_.end(), '\n');
+}
+
 void SpedWriter::flushIfFull() {
   if (buffer_.size() >= options_.bufferBytes) flush();
 }
@@ -174,6 +180,16 @@ std::int64_t SpedWriter::writeValues(std::string_view code, std::span<const db::
 std::int64_t SpedWriter::writeClosing(std::string_view code) {
   if (code.empty()) throw std::invalid_argument("SPED record without a code");
   return write(code, closingCount(code.front()));
+}
+
+void SpedWriter::writeLine(std::string_view utf8Text) {
+  requireOpen();
+  if (inRecord_)
+    throw std::logic_error("SPED record " + std::string(current_.code) + " not ended before a plain line");
+  appendEncoded(utf8Text);
+  buffer_.append("\r\n");
+  ++physicalLines_;
+  flushIfFull();
 }
 
 std::int64_t SpedWriter::blockLines(char block) const { return blockLines_[static_cast<unsigned char>(block)]; }

@@ -103,6 +103,11 @@ class SpedWriter {
   // block and in all, and its line numbers follow ours. A group joins once;
   // its file goes then.
   void append(SpedWriter& group);
+  // A line that is no record (no bars added, counted by no code): the text as
+  // given, encoded, then CR LF. The caller has cleaned it.
+  void writeLine(std::string_view utf8Text);
+
+  [[nodiscard]] bool trimsValues() const { return options_.trimValues; }
 
   // Records written in a block (first character of the code), of one code, in all.
   [[nodiscard]] std::int64_t blockLines(char block) const;
@@ -133,7 +138,8 @@ class SpedWriter {
   SpedWriter& integerField(std::int64_t number);
   // Ends a field whose text went into the buffer as it is.
   SpedWriter& endField();
-  void append(std::string_view utf8);
+  void append(std::string_view utf8);         // a value: trimmed when the options say so
+  void appendEncoded(std::string_view utf8);  // as it is, its line breaks counted
   void flushIfFull();
   void requireOpen() const;
   void requireRecord() const;

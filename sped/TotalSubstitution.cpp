@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "sped/OutputFile.h"
 
@@ -35,11 +37,35 @@ void applyReplacements(std::string& line, std::int64_t lineNumber, std::span<con
 
 bool isTargetLine(std::int64_t lineNumber, std::span<const TokenReplacement> replacements) {
   for (const auto& replacement : replacements)
-    if (replacement.line == lineNumber || replacement.line == 0) return true;
+    if (!replacement.token.empty() && (replacement.line == lineNumber || replacement.line == 0)) return true;
   return false;
 }
 
-void copyReplacing(const std::filesystem::path& from, ByteSink& to, std::span<const TokenReplacement> replacements) {
+// Gathers what the copy writes into large writes: a pass that replaces on
+// every line would otherwise write line by line.
+class GatheredWrites {
+ public:
+  explicit GatheredWrites(ByteSink& sink) : sink_(sink) { buffer_.reserve(kSize); }
+  void write(std::string_view bytes) {
+    if (buffer_.size() + bytes.size() > kSize) flush();
+    if (bytes.size() >= kSize)
+      sink_.write(bytes);
+    else
+      buffer_.append(bytes);
+  }
+  void flush() {
+    if (!buffer_.empty()) sink_.write(buffer_);
+    buffer_.clear();
+  }
+
+ private:
+  static constexpr std::size_t kSize = std::size_t{1} << 16;
+  ByteSink& sink_;
+  std::string buffer_;
+};
+
+void copyReplacing(const std::filesystem::path& from, ByteSink& sink, std::span<const TokenReplacement> replacements) {
+  GatheredWrites to(sink);
   errno = 0;
   std::unique_ptr<std::FILE, FileCloser> in(std::fopen(from.c_str(), "rb"));
   if (!in) throwFileError(errno, from);
@@ -55,7 +81,6 @@ void copyReplacing(const std::filesystem::path& from, ByteSink& to, std::span<co
       if (std::ferror(in.get())) throwFileError(errno, from);
       break;
     }
-    // Lines between target lines go out in one write per chunk.
     const std::string_view data(chunk.data(), read);
     std::size_t runStart = 0;
     std::size_t pos = 0;
@@ -81,6 +106,7 @@ void copyReplacing(const std::filesystem::path& from, ByteSink& to, std::span<co
     applyReplacements(pendingLine, lineNumber, replacements);
     to.write(pendingLine);
   }
+  to.flush();
 }
 
 }  // namespace
@@ -107,11 +133,13 @@ SubstitutionOutcome substituteTokens(const SpedFileNames& names, std::span<const
 
 SubstitutionOutcome SubstituiTotalizadores(const SpedFileNames& names, std::int64_t totalLines,
                                            std::int64_t blockILines, std::int64_t lineI030, std::int64_t lineJ900,
-                                           std::int64_t lineI990, const LocalClock& clock, const OutputFiles& files) {
-  const std::array<TokenReplacement, 3> replacements = {{
+                                           std::int64_t lineI990, std::optional<std::int64_t> lines9900,
+                                           const LocalClock& clock, const OutputFiles& files) {
+  const std::array<TokenReplacement, 4> replacements = {{
       {lineI030, "|QTD_LIN_I030|", '|' + std::to_string(totalLines) + "|"},
       {lineJ900, "|QTD_LIN_J900|", '|' + std::to_string(totalLines) + "|"},
       {lineI990, "|QTD_LIN_I990|", '|' + std::to_string(blockILines) + "|"},
+      {0, lines9900 ? "|QTD_LIN_9900|" : "", '|' + std::to_string(lines9900.value_or(0)) + "|"},
   }};
   return substituteTokens(names, replacements, clock, files);
 }

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -49,12 +50,14 @@ SubstitutionOutcome substituteTokens(const SpedFileNames& names, std::span<const
 // The ECD's pass: "QTD_LIN_I030" on the I030 line and "QTD_LIN_J900" on the
 // J900 line become the total number of lines, "QTD_LIN_I990" on the I990 line
 // the number of block I lines; a line given as 0 means every occurrence on
-// every line. A placeholder is replaced only as a whole field, bars included:
-// a text field can hold no bar, so no stored text ("QTD_LIN_J900" in a company
-// name) is taken for it.
+// every line. With `lines9900`, "QTD_LIN_9900" wherever it occurs becomes that
+// number (the 9900 line of "9900" in the earlier layouts). A placeholder is
+// replaced only as a whole field, bars included: a text field can hold no
+// bar, so no stored text ("QTD_LIN_J900" in a company name) is taken for it.
 SubstitutionOutcome SubstituiTotalizadores(const SpedFileNames& names, std::int64_t totalLines,
                                            std::int64_t blockILines, std::int64_t lineI030, std::int64_t lineJ900,
-                                           std::int64_t lineI990, const LocalClock& clock = &db::DateTime::now,
+                                           std::int64_t lineI990, std::optional<std::int64_t> lines9900,
+                                           const LocalClock& clock = &db::DateTime::now,
                                            const OutputFiles& files = systemFiles());
 
 // What the ECD run tells the user when the pass failed: the placeholders and

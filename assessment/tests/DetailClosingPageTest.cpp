@@ -128,6 +128,53 @@ TEST_F(DetailClosingPage, TheEcdIsGeneratedStampedStoredAndExportedByteForByte) 
   EXPECT_TRUE(host.unused().empty());
 }
 
+TEST_F(DetailClosingPage, TheEcfIsGeneratedSavedWithItsStampsStoredAndExportedByteForByte) {
+  const std::filesystem::path generated = folder.path() / "ECF.txt";
+  const std::filesystem::path exported = folder.path() / "copia.txt";
+  onAssessment(1, [&](TF_ApuracaoContabilDetalhe& f) {
+    toClosingPage(f);
+    EXPECT_EQ(f.txtVersaoECF.text(), "0011");
+    ASSERT_TRUE(ui::user::type(f.edtCaminhoECF, generated.string()));
+    host.answer("O arquivo do SPED ECF foi gerado com sucesso!", ui::ModalResult::Ok);
+    // A second click while the run repaints its progress starts no second run.
+    host.duringPendingMessages([&f] { ui::user::click(f.btnGerarECF); });
+    ASSERT_TRUE(ui::user::click(f.btnGerarECF));
+    EXPECT_EQ(host.messages().size(), 1U);
+    EXPECT_EQ(host.messages().back().caption, "Apuração Contábil");
+    EXPECT_FALSE(f.TF_Mensagem.visible());
+    // Saved with its stamps, and again in edit.
+    EXPECT_EQ(storedValue(connection, 1, "ULTIMA_DATA_GERACAO_ECF"), db::Value(db::Date(2025, 6, 10)));
+    EXPECT_EQ(storedValue(connection, 1, "USUARIO_ECF"), db::Value(data::UsuarioAtual(connection)));
+    EXPECT_TRUE(f.editing());
+
+    ASSERT_TRUE(ui::user::type(f.edtCaminhoECF, exported.string()));
+    host.answer("Arquivo Exportado com sucesso!", ui::ModalResult::Ok);
+    ASSERT_TRUE(ui::user::click(f.btnExportarECF));
+    leaveWithoutSaving(f);
+  });
+  EXPECT_TRUE(failures.empty()) << failures.front();
+  ASSERT_TRUE(std::filesystem::exists(generated));
+  EXPECT_TRUE(readBytes(generated).starts_with("|0000|LECF|0011|"));
+  EXPECT_EQ(readBytes(exported), readBytes(generated));
+  EXPECT_TRUE(host.unused().empty());
+}
+
+TEST_F(DetailClosingPage, AFailedEcfRunIsReportedAndStoresAndStampsNothing) {
+  onAssessment(1, [&](TF_ApuracaoContabilDetalhe& f) {
+    toClosingPage(f);
+    ASSERT_TRUE(ui::user::type(f.edtCaminhoECF, folder.path().string()));  // a folder, no file
+    ASSERT_TRUE(ui::user::click(f.btnGerarECF));
+    EXPECT_FALSE(f.TF_Mensagem.visible());
+    EXPECT_TRUE(f.MainTable->fieldByName("ULTIMA_DATA_GERACAO_ECF").isNull());
+    leaveWithoutSaving(f);
+  });
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_NE(failures[0].find(folder.path().string()), std::string::npos) << failures[0];
+  EXPECT_TRUE(storedValue(connection, 1, "ECF_ARQUIVO_GERADO").isNull());
+  EXPECT_TRUE(storedValue(connection, 1, "USUARIO_ECF").isNull());
+  EXPECT_TRUE(host.unused().empty());
+}
+
 TEST_F(DetailClosingPage, ClosingTheGeneratorWithoutARunStampsNothing) {
   onAssessment(1, [&](TF_ApuracaoContabilDetalhe& f) {
     toClosingPage(f);
@@ -176,9 +223,12 @@ TEST_F(DetailClosingPage, RefusalsOfBothBooksAndOfTheExport) {
        [](TF_ApuracaoContabilDetalhe& f) -> ui::Control& { return f.btnGerarECF; },
        "É necessário informar o Caminho! Por favor, verifique!", "edtCaminhoECF"},
       {"ECF of a layout this module does not generate", 1,
-       [&](TF_ApuracaoContabilDetalhe& f) { EXPECT_TRUE(ui::user::type(f.edtCaminhoECF, "  ")); },
+       [&](TF_ApuracaoContabilDetalhe& f) {
+         connection.execute("UPDATE VERSAO_LEIAUTE_SPED SET VERSAO = '0099' WHERE VERSAO = '0011'");
+         EXPECT_TRUE(ui::user::type(f.edtCaminhoECF, "  "));
+       },
        [](TF_ApuracaoContabilDetalhe& f) -> ui::Control& { return f.btnGerarECF; },
-       "Operação não permitida! Este módulo não gera a ECF na versão 0011 do leiaute.", ""},
+       "Operação não permitida! Este módulo não gera a ECF na versão 0099 do leiaute.", ""},
       {"export of an open assessment", 2, [&](TF_ApuracaoContabilDetalhe& f) { EXPECT_TRUE(ui::user::type(f.edtCaminhoECD, path)); },
        [](TF_ApuracaoContabilDetalhe& f) -> ui::Control& { return f.btnExportarECD; }, "", ""},
       {"export with nothing stored", 1, [&](TF_ApuracaoContabilDetalhe& f) { EXPECT_TRUE(ui::user::type(f.edtCaminhoECF, path)); },
@@ -202,6 +252,7 @@ TEST_F(DetailClosingPage, RefusalsOfBothBooksAndOfTheExport) {
       leaveWithoutSaving(f);
     });
     connection.execute("UPDATE APURACAO_CONTABIL SET ECD_FINALIDADE_ESCRITURACAO = '0' WHERE ID_APURACAO_CONTABIL = 1");
+    connection.execute("UPDATE VERSAO_LEIAUTE_SPED SET VERSAO = '0011' WHERE VERSAO = '0099'");
     list().MainTable.refresh();
   }
   EXPECT_TRUE(failures.empty());
@@ -289,10 +340,10 @@ TEST_F(DetailClosingPage, InEnglishThePageAndItsMessagesAreEnglish) {
     toClosingPage(f);
     EXPECT_EQ(f.B_ImprimirApuracao.caption(), "Reopen");
     EXPECT_EQ(f.btnGerarECD.caption(), "Generate");
-    host.answer("Operation not allowed! This module does not generate the ECF in version 0011 of the layout.",
-                ui::ModalResult::Ok);
+    host.answer("The SPED ECF file was generated successfully!", ui::ModalResult::Ok);
     ASSERT_TRUE(ui::user::type(f.edtCaminhoECF, (folder.path() / "ECF.txt").string()));
     ASSERT_TRUE(ui::user::click(f.btnGerarECF));
+    EXPECT_EQ(host.messages().back().caption, "Accounting Assessment");
     // The stored row changes behind the window: only the refusal reads it, nothing saves after.
     connection.execute("UPDATE APURACAO_CONTABIL SET ECD_FINALIDADE_ESCRITURACAO = '1' WHERE ID_APURACAO_CONTABIL = 1");
     ASSERT_TRUE(ui::user::type(f.edtCaminhoECD, (folder.path() / "ECD.txt").string()));

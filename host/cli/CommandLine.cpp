@@ -21,8 +21,10 @@ int runCommandLine(std::span<const std::string> arguments, Output output) {
   addInitDbCommand(app, output);
   addListCommand(app, output);
   addEcdCommand(app, output);
+  addEcfCommand(app, output);
   addExportCommand(app, output);
   addClosingCommands(app, output);
+  addCheckCommand(app, output);
 
   // CLI11 parses the arguments after the program name, last one first.
   std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
@@ -30,6 +32,8 @@ int runCommandLine(std::span<const std::string> arguments, Output output) {
     app.parse(reversed);
   } catch (const CLI::ParseError& error) {
     return app.exit(error, output.out, output.err);
+  } catch (const ExitCode& exit) {
+    return exit.code;
   } catch (const Interrupted& stopped) {
     output.err << "apuracao: interrupted; nothing was written\n";
     return 128 + stopped.signal;

@@ -26,12 +26,19 @@ int runCommandLine(std::span<const std::string> arguments, Output output);
 void addInitDbCommand(CLI::App& app, Output output);
 void addListCommand(CLI::App& app, Output output);
 void addEcdCommand(CLI::App& app, Output output);
+void addEcfCommand(CLI::App& app, Output output);
 void addExportCommand(CLI::App& app, Output output);
 void addClosingCommands(CLI::App& app, Output output);  // close, reopen
+void addCheckCommand(CLI::App& app, Output output);
 
 // A command stopped by a signal: the process ends with 128 + the signal.
 struct Interrupted {
   int signal = 0;
+};
+
+// A command that has said all it has to say and ends with this exit code.
+struct ExitCode {
+  int code = 0;
 };
 
 // Ends a command with the system's message; its lines (separated by CR in the

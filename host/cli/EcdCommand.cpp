@@ -1,16 +1,19 @@
 // apuracao ecd --db DB --assessment ID --out FILE [--branches 0,2] [--books 1,2]
-//              [--order N] [--store]
+//              [--order N] [--layout X.00] [--store] [--strict]
 //
 // Writes the ECD file of a closed assessment in the layout the database names
-// for its start date: its company and period, the branches given (by default
-// those the generator window lists for the company: the head office and its
-// own active branches), the book-nature boxes given by number (1 to 12) and
-// the book's order number (1 by default). Refuses what the assessment's
+// for its start date (BuscaVersaoECD), or in the one --layout names (a layout
+// keeps its own period rules): its company and period, the branches given (by
+// default those the generator window lists for the company: the head office
+// and its own active branches), the book-nature boxes given by number (1 to
+// 12) and the book's order number (1 by default). Refuses what the assessment's
 // closing page refuses before a generation, with the same messages. With
 // --store the finished file is kept in the assessment (ECD_ARQUIVO_GERADO)
 // with who generated it and when. Prints the finished file's path; progress
-// goes to stderr when it is a terminal. Every refusal or failure ends with a
-// non-zero exit and its message.
+// goes to stderr when it is a terminal. The finished file is checked against
+// its layout and the findings go to stderr; --strict makes a finding an
+// error (the file is still written, not stored). Every refusal or failure
+// ends with a non-zero exit and its message.
 #include <CLI/CLI.hpp>
 
 #include <iostream>
@@ -26,6 +29,7 @@
 #include "assessment/GeneratedFileStore.h"
 #include "assessment/SpedGenerationRules.h"
 #include "host/cli/CommandLine.h"
+#include "host/cli/GenerationOptions.h"
 #include "host/cli/StopOnSignal.h"
 #include "platform/db/Query.h"
 #include "platform/db/Text.h"
@@ -36,14 +40,10 @@
 namespace apuracao::cli {
 namespace {
 
-struct EcdOptions {
-  std::string database;
-  std::int64_t assessment = 0;
-  std::string out;
+struct EcdOptions : GenerationOptions {
   std::vector<std::string> branches;  // empty: the company's branches
   std::vector<int> books;
   std::string order = "1";
-  bool store = false;
 };
 
 struct Assessment {
@@ -86,6 +86,14 @@ std::string_view optionOf(sped::ecd::EcdInput input) {
   return {};
 }
 
+// "1.00, 3.00, ..., 9.00": the layouts the module writes.
+std::string knownLayouts() {
+  std::string versions;
+  for (const sped::ecd::EcdLayout* layout : sped::ecd::ecdLayouts())
+    versions += (versions.empty() ? "" : ", ") + std::string(layout->version);
+  return versions;
+}
+
 std::string withOption(const sped::ecd::EcdMessage& message) {
   const std::string_view option = optionOf(message.input);
   return option.empty() ? message.text : message.text + "\r(" + std::string(option) + ")";
@@ -97,7 +105,10 @@ void generate(const EcdOptions& options, Output output) {
   const std::string target(db::trimmed(options.out));
   if (auto refusal = assessment::refuseEcdGeneration(connection, options.assessment, target))
     refuse(refusal->aboutPath ? refusal->text + "\r(--out)" : refusal->text);
-  const sped::ecd::EcdLayout* layout = sped::ecd::findEcdLayout(assessment.layoutVersion);
+  const sped::ecd::EcdLayout* layout =
+      sped::ecd::findEcdLayout(options.layout.empty() ? assessment.layoutVersion : options.layout);
+  if (layout == nullptr && !options.layout.empty())
+    refuse("the module has no ECD layout \"" + options.layout + "\" (it writes " + knownLayouts() + ")\r(--layout)");
   if (layout == nullptr)
     throw std::runtime_error("the ECD layout of assessment " + std::to_string(options.assessment) + " is \"" +
                              assessment.layoutVersion + "\", for which the module has no generator");
@@ -136,10 +147,7 @@ void generate(const EcdOptions& options, Output output) {
   }
   // The substitution pass failed: the working file still holds the placeholders.
   if (!result.countsFilledIn) refuse(result.message.text + "\r(" + result.file.string() + ")");
-  if (options.store)
-    assessment::storeGeneratedFile(connection, options.assessment, assessment::SpedBook::Ecd, result.file,
-                                   assessment::GenerationStamps::Set);
-  output.out << result.file.string() << '\n';
+  finishGeneration(connection, options, assessment::SpedBook::Ecd, result.file, output);
 }
 
 }  // namespace
@@ -147,16 +155,13 @@ void generate(const EcdOptions& options, Output output) {
 void addEcdCommand(CLI::App& app, Output output) {
   auto options = std::make_shared<EcdOptions>();
   CLI::App* command = app.add_subcommand("ecd", "Write the ECD file of a closed assessment");
-  command->add_option("--db", options->database, "ERP database file")->required();
-  command->add_option("--assessment", options->assessment, "ID_APURACAO_CONTABIL of the assessment")->required();
-  command->add_option("--out", options->out, "The ECD file to write");
+  addGenerationOptions(*command, *options, assessment::SpedBook::Ecd, knownLayouts());
   command->add_option("--branches", options->branches, "Branch codes (0 = head office), comma-separated")
       ->delimiter(',');
   command->add_option("--books", options->books, "Book-nature boxes 1 to 12, comma-separated")
       ->delimiter(',')
       ->check(CLI::Range(1, 12));
   command->add_option("--order", options->order, "The book's order number (NUM_ORD)");
-  command->add_flag("--store", options->store, "Keep the file in the assessment, with who generated it and when");
   command->callback([options, output] { generate(*options, output); });
 }
 

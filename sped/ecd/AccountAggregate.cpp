@@ -50,6 +50,7 @@ AccountAggregate AccountAggregate::following(db::Connection& connection, db::Dat
 
 AccountAggregate AccountAggregate::sameStart(db::Connection& connection, db::Date to) const {
   if (to < from_) throw std::invalid_argument("aggregate range ends before it starts");
+  if (to >= to_) return extendedTo(connection, to);
   AccountAggregate same(*chart_, from_, to, branchList_);
   for (std::size_t i = 0; i < own_.size(); ++i) {
     same.own_[i].openingBranches = own_[i].openingBranches;
@@ -73,6 +74,16 @@ AccountAggregate AccountAggregate::openingOn(db::Connection& connection, db::Dat
   }
   // The days before `day`, then the day itself read on top (its own rows only).
   return sameStart(connection, day.addDays(-1)).following(connection, day);
+}
+
+AccountAggregate AccountAggregate::extendedTo(db::Connection& connection, db::Date to) const {
+  if (to < to_) throw std::invalid_argument("an aggregate cannot be extended to an earlier day");
+  AccountAggregate longer = *this;
+  if (to == to_) return longer;
+  longer.to_ = to;
+  longer.read(connection, to_.addDays(1), false);
+  longer.rollUp();
+  return longer;
 }
 
 void AccountAggregate::read(db::Connection& connection, db::Date readFrom, bool withOpening) {

@@ -14,7 +14,7 @@ AccountChart AccountChart::load(db::Connection& connection, std::int64_t company
   db::Query query(connection,
                   "SELECT c.CODIGO_CONTA_CONTABIL, c.CONTA, c.CLASSIFICACAO, p.CLASSIFICACAO AS PAI, c.DESCRICAO,"
                   "       c.GRUPO_CONTAS, c.ATIVA, c.DATA_CRIACAO, c.ORIGEM_ANALITICA, c.TIPO_CLASSIFICACAO,"
-                  "       c.CODIGO_CONTA_RESULTADO, NIVEL(c.CLASSIFICACAO) AS NIVEL"
+                  "       c.CODIGO_CONTA_RESULTADO, NIVEL(c.CLASSIFICACAO) AS NIVEL, c.BALANCO_PATRIMONIAL"
                   "  FROM CONTA_CONTABIL c"
                   "  LEFT JOIN CONTA_CONTABIL p ON p.CODIGO_CONTA_CONTABIL = c.SEQUENCIAL_PAI"
                   " WHERE c.CODIGO_EMPRESA = :empresa");
@@ -46,6 +46,7 @@ AccountChart AccountChart::load(db::Connection& connection, std::int64_t company
     if (const db::Value result = query.field(10); !result.isNull()) account.resultAccount = result.asInt();
     account.hasChildren = parents.contains(account.id);
     account.level = query.field(11).isNull() ? 0 : static_cast<int>(query.field(11).asInt());
+    account.balanceSheet = query.field(12).asInt() == 1;
     chart.accounts_.push_back(std::move(account));
   }
   std::sort(chart.accounts_.begin(), chart.accounts_.end(),

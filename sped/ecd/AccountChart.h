@@ -38,6 +38,7 @@ struct Account {
   std::string classificationType;  // TIPO_CLASSIFICACAO
   std::optional<std::int64_t> resultAccount;  // CODIGO_CONTA_RESULTADO
   bool hasChildren = false;        // POSSUI_FILHOS
+  bool balanceSheet = false;       // BALANCO_PATRIMONIAL
   int level = 0;                   // NIVEL of the classification, 0 when it has none
 
   // The level rule: level 1, or another level with a parent classification.

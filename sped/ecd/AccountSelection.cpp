@@ -45,7 +45,7 @@ std::set<std::pair<std::int64_t, std::string>> movingConsolidatedCodes(db::Conne
 }  // namespace
 
 AccountSelection::AccountSelection(db::Connection& connection, const AccountChart& chart, std::int64_t assessmentId,
-                                   db::Date initialDate, db::Date finalDate)
+                                   db::Date initialDate, db::Date finalDate, bool lateEntries)
     : chart_(chart),
       aggregate_(AccountAggregate::compute(connection, chart, initialDate, finalDate, lists::kBranches)),
       linkedToConsolidated_(chart.size(), false),
@@ -78,7 +78,7 @@ AccountSelection::AccountSelection(db::Connection& connection, const AccountChar
       }
     }
   }
-  {
+  if (lateEntries) {
     db::Query query(connection,
                     "SELECT DISTINCT i.CODIGO_CONTA_CONTABIL FROM LANCAMENTO_EXTEMPORANEO x"
                     "  JOIN ITEM_LANCAMENTO_CONTABIL i ON i.ID_LANCAMENTO_CONTABIL = x.ID_LANCAMENTO_CONTABIL"

@@ -6,7 +6,8 @@
 // the assessment's eliminated values, and the accounts linked to moving
 // accounts of the consolidated companies (aggregate over value list 4). K200
 // adds the classifications of value list 5; I050 the active accounts of value
-// lists 5 and 6 and the accounts of the assessment's late entries. Both keep
+// lists 5 and 6 and, in the layouts that take them, the accounts of the
+// assessment's late entries. Both keep
 // only the accounts that pass the level rule, in classification order.
 #pragma once
 
@@ -28,9 +29,10 @@ namespace apuracao::sped::ecd {
 class AccountSelection {
  public:
   // Reads the aggregate of the period (value list 3), the assessment's
-  // eliminations and consolidation links, and the late entries' accounts.
+  // eliminations and consolidation links, and, when the layout takes them,
+  // the late entries' accounts.
   AccountSelection(db::Connection& connection, const AccountChart& chart, std::int64_t assessmentId,
-                   db::Date initialDate, db::Date finalDate);
+                   db::Date initialDate, db::Date finalDate, bool lateEntries);
 
   // Chart indexes, in classification order. Both read value lists 5 and 6 as they are now.
   [[nodiscard]] std::vector<std::size_t> k200Accounts(db::Connection& connection) const;

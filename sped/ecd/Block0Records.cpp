@@ -47,35 +47,37 @@ bool write0000(const EcdContext& context) {
                   " WHERE a.ID_APURACAO_CONTABIL = :apuracao");
   query.setParam("apuracao", context.assessmentId);
   bool consolidated = false;
+  const EcdLayout& layout = context.layout;
   for (query.open(); !query.eof(); query.next()) {
     const db::Value situation = query.field("ECF_SIT_ESPECIAL");
     const bool ordinaryEnd = situation.isNull() || situation.asInt() == 0;
     const std::string indEscCons = query.field("IND_ESC_CONS").asText();
     consolidated = consolidated || indEscCons == "S";
-    context.writer.begin("0000")
-        .field("LECD")
-        .field(spedDate(query.field("DATA_INICIAL")))
-        .field(spedDate(ordinaryEnd ? query.field("DATA_FINAL") : query.field("ECD_DATA_SIT_ESP")))
-        .field(query.field("NOME"))
-        .field(query.field("CNPJ"))
-        .field(query.field("UF"))
-        .field(query.field("IE"))
-        .field(query.field("COD_MUN"))
-        .field(query.field("INSCRICAO_MUNICIPAL"))
-        .field(specialSituation(situation))
-        .field(query.field("ECF_IND_SIT_INI_PER"))
-        .field(query.field("IND_NIRE"))
-        .field(query.field("ECD_FINALIDADE_ESCRITURACAO"))
-        .field(query.field("COD_HASH_SUB"))
-        .field(query.field("EMPRESA_GRANDE_PORTE"))
-        .field(query.field("ECF_ECD_TIPO"))
-        .field(query.field("ECF_ECD_COD_SCP"))
-        .field("N")
-        .field(indEscCons)
-        .field(0)
-        .field(query.field("INDICADOR_MUDANCA_PLANO_CONTAS"))
-        .field(query.field("CODIGO_PLANO_REFERENCIAL"))
-        .end();
+    SpedWriter& line = context.writer.begin("0000")
+                           .field("LECD")
+                           .field(spedDate(query.field("DATA_INICIAL")))
+                           .field(spedDate(ordinaryEnd ? query.field("DATA_FINAL") : query.field("ECD_DATA_SIT_ESP")))
+                           .field(query.field("NOME"))
+                           .field(query.field("CNPJ"))
+                           .field(query.field("UF"))
+                           .field(query.field("IE"))
+                           .field(query.field("COD_MUN"))
+                           .field(query.field("INSCRICAO_MUNICIPAL"))
+                           .field(specialSituation(situation));
+    if (layout.since(3)) {
+      line.field(query.field("ECF_IND_SIT_INI_PER"))
+          .field(query.field("IND_NIRE"))
+          .field(query.field("ECD_FINALIDADE_ESCRITURACAO"))
+          .field(query.field("COD_HASH_SUB"));
+      // NIRE_SUBST (layouts 3 and 4): the ERP keeps no NIRE of a replaced book.
+      if (!layout.since(5)) line.emptyField();
+      line.field(query.field("EMPRESA_GRANDE_PORTE")).field(query.field("ECF_ECD_TIPO")).field(query.field("ECF_ECD_COD_SCP"));
+    }
+    if (layout.since(4)) line.field("N");  // IDENT_MF
+    if (layout.since(5)) line.field(indEscCons);
+    if (layout.since(8))
+      line.field(0).field(query.field("INDICADOR_MUDANCA_PLANO_CONTAS")).field(query.field("CODIGO_PLANO_REFERENCIAL"));
+    line.end();
   }
   return consolidated;
 }

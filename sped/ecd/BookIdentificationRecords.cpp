@@ -76,7 +76,7 @@ void writeI030(const EcdContext& context) {
   query.setParam("fim", context.finalDate);
   for (query.open(); !query.eof(); query.next()) {
     const db::Value closing = query.field("ENCERRAMENTO");
-    context.writer.begin("I030")
+    SpedWriter& line = context.writer.begin("I030")
         .field("TERMO DE ABERTURA")
         .field(order)
         .field(context.bookType.bookName())
@@ -86,9 +86,10 @@ void writeI030(const EcdContext& context) {
         .field(query.field("CNPJ"))
         .field(spedDate(query.field("DATA_REGISTRO")))
         .emptyField()
-        .field(query.field("CIDADE"))
-        .field(closing.isNull() ? spedDate(context.finalDate) : spedDate(closing.asDate()))
-        .end();
+        .field(query.field("CIDADE"));
+    if (context.layout.since(3))  // DT_EX_SOCIAL
+      line.field(closing.isNull() ? spedDate(context.finalDate) : spedDate(closing.asDate()));
+    line.end();
   }
 }
 

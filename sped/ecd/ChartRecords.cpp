@@ -8,29 +8,10 @@
 
 #include "platform/db/Query.h"
 #include "sped/SpedFormat.h"
+#include "sped/ecd/ReferentialCodes.h"
 
 namespace apuracao::sped::ecd {
 namespace {
-
-// I051: the referential accounts (TIPO "A") each account is mapped to at the
-// period's start, valid within the period; one read for the whole chart.
-std::multimap<std::int64_t, std::string> referentialCodes(const EcdContext& context) {
-  db::Query query(context.connection,
-                  "SELECT c.CODIGO_CONTA_CONTABIL, p.CODIGO"
-                  "  FROM CONTA_CONTABIL c"
-                  "  JOIN PLANO_CONTAS_REFERENCIAL p"
-                  "    ON p.ID_PLANO_CONTAS_REFERENCIAL = PLANO_CONTABIL_REFERENCIAL(c.CODIGO_CONTA_CONTABIL, :inicio)"
-                  " WHERE c.CODIGO_EMPRESA = :empresa AND p.TIPO = 'A'"
-                  "   AND p.DATA_INICIO_VALIDADE <= :inicio"
-                  "   AND COALESCE(p.DATA_FIM_VALIDADE, :fim) BETWEEN :inicio AND :fim"
-                  " ORDER BY c.CODIGO_CONTA_CONTABIL, p.CODIGO");
-  query.setParam("empresa", context.company);
-  query.setParam("inicio", context.initialDate);
-  query.setParam("fim", context.finalDate);
-  std::multimap<std::int64_t, std::string> codes;
-  for (query.open(); !query.eof(); query.next()) codes.emplace(query.field(0).asInt(), query.field(1).asText());
-  return codes;
-}
 
 // I052: the company's closings in the period, in the order their fiscal-year
 // configurations run, each with the aggregate over its configuration's dates.
@@ -58,7 +39,8 @@ std::vector<Closing> closingsOfPeriod(const EcdContext& context) {
 }  // namespace
 
 void writeI050(const EcdContext& context, const AccountSelection& selection) {
-  const auto referential = referentialCodes(context);
+  const auto referential =
+      referentialCodesOfPeriod(context.connection, context.company, context.initialDate, context.finalDate);
   const std::vector<Closing> closings = closingsOfPeriod(context);
   // One aggregate per closing; closings of one configuration share it, and a
   // configuration that is the book's period has its aggregate already.
@@ -92,7 +74,12 @@ void writeI050(const EcdContext& context, const AccountSelection& selection) {
         .end();
 
     const auto [first, last] = referential.equal_range(account.id);
-    for (auto it = first; it != last; ++it) context.writer.write("I051", "", it->second);
+    for (auto it = first; it != last; ++it) {
+      if (context.layout.since(8))
+        context.writer.write("I051", "", it->second.code);
+      else  // COD_ENT_REF first
+        context.writer.write("I051", it->second.institution, "", it->second.code);
+    }
 
     if (!account.hasChildren) {
       const bool activeResult = account.group == 4 && account.active && account.passesLevelRule();

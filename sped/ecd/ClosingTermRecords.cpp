@@ -65,19 +65,22 @@ void writeJ930(const EcdContext& context) {
           code == "900" || code == "910"
               ? query.field("CRC_UF").asText() + "/" + crcYear(crcDate) + "/" + query.field("CRC").asText()
               : std::string();
-      context.writer.begin("J930")
-          .field(query.field("NOME"))
-          .field(query.field("CNPJ_CPF"))
-          .field(query.field("QUALIFICACAO"))
-          .field(code)
-          .field(query.field("CRC"))
-          .field(query.field("EMAIL"))
-          .field(query.field("FONE"))
-          .field(query.field("CRC_UF"))
-          .field(sequence)
-          .field(spedDate(crcDate))
-          .field(query.field("RESP_LEGAL"))
-          .end();
+      // IDENT_CPF (a CPF, before layout 5) or IDENT_CPF_CNPJ holds the same column;
+      // the contact and registration fields came with layout 3, IND_RESP_LEGAL with 5.
+      SpedWriter& line = context.writer.begin("J930")
+                             .field(query.field("NOME"))
+                             .field(query.field("CNPJ_CPF"))
+                             .field(query.field("QUALIFICACAO"))
+                             .field(code)
+                             .field(query.field("CRC"));
+      if (context.layout.since(3))
+        line.field(query.field("EMAIL"))
+            .field(query.field("FONE"))
+            .field(query.field("CRC_UF"))
+            .field(sequence)
+            .field(spedDate(crcDate));
+      if (context.layout.since(5)) line.field(query.field("RESP_LEGAL"));
+      line.end();
     }
   }
 }

@@ -24,6 +24,8 @@ namespace apuracao::sped::ecd {
 namespace {
 // The placeholder the substitution pass replaces by the number of block I lines.
 constexpr std::string_view kI990Placeholder = "QTD_LIN_I990";
+// The one it replaces by the number of 9900 lines, in the layouts that write it.
+constexpr std::string_view k9900Placeholder = "QTD_LIN_9900";
 }  // namespace
 
 EcdPlaceholderLines writeEcdBlocks(const EcdContext& context, std::span<db::Connection* const> readers,
@@ -46,7 +48,7 @@ EcdPlaceholderLines writeEcdBlocks(const EcdContext& context, std::span<db::Conn
   lines.i030 = writer.firstLineOf("I030").value_or(0);
 
   const AccountSelection selection(context.connection, context.chart, context.assessmentId, context.initialDate,
-                                   context.finalDate);
+                                   context.finalDate, layout.lateEntries);
   runAccountPrePass(context, selection);
 
   writeI050(context, selection);
@@ -76,7 +78,9 @@ EcdPlaceholderLines writeEcdBlocks(const EcdContext& context, std::span<db::Conn
   }
 
   context.progress("9001");
-  lines.lines9900 = writeBlock9(writer, layout.recordList).lines9900;
+  lines.lines9900 =
+      writeBlock9(writer, layout.recordList, 0, layout.placeholderIn9900 ? k9900Placeholder : std::string_view())
+          .lines9900;
   return lines;
 }
 

@@ -5,10 +5,11 @@
 // version label), the window that runs it (class, caption, what the detail
 // window hands over), the first period it accepts, its record list (block 9's
 // order and which optional records and blocks are written), how the line
-// counts are put into the finished file, and its own checks. Record writers
-// that differ by a field ask `since(...)`; a record the list lacks is not
-// written. Adding a layout means adding a description here, never a copy of
-// the writers or of the window.
+// counts are put into the finished file, the rows it leaves out, and its own
+// checks. Record writers that differ by a field ask `since(...)`; a record the
+// list lacks is not written. Adding a layout means adding a description here,
+// never a copy of the writers or of the window. EcdLayout.cpp says, beside
+// each description, which published layout its field lists follow.
 #pragma once
 
 #include <optional>
@@ -42,8 +43,20 @@ struct EcdLayout {
   std::optional<db::Date> firstAcceptedDate;  // none: any period
   std::span<const std::string_view> recordList;
   EcdCountPlacement countPlacement = EcdCountPlacement::OnTheirLines;
+  // The 9900 line of "9900" holds a placeholder until the counts are put in.
+  bool placeholderIn9900 = false;
   bool wrapsErrors = true;              // failures while writing carry the run's own caption
   bool requiresAccountantName = false;  // book types R and B need the fiscal year's accountant
+
+  // Rows. The assessment's late entries (I050, I075, I200 and I250, the
+  // reason in HIST) take part.
+  bool lateEntries = true;
+  // A history with ENVIA_NUM_LANC_ECD gives I075 and COD_HIST_PAD the item's
+  // number and the composed description instead of its own code.
+  bool itemHistories = true;
+  // J150's start values come from the previous closing's end values (the
+  // previous-period table) rather than from the closing's own start balances.
+  bool previousPeriodTable = true;
 
   // Whether the layout has this record (optional records and blocks are written only then).
   [[nodiscard]] bool has(std::string_view record) const;

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/db/Date.h"
@@ -51,9 +52,28 @@ enum class MessageKind { Information, Warning, Error };
 enum class EcdInput { None, Branches, InitialDate, FinalDate, OrderNumber, BookNatures, Target };
 
 struct EcdMessage {
+  EcdMessage() = default;
+  EcdMessage(std::string shownText, MessageKind messageKind, EcdInput about)
+      : text(std::move(shownText)), kind(messageKind), input(about) {}
+
   std::string text;
   MessageKind kind = MessageKind::Information;
   EcdInput input = EcdInput::None;
+  // A text built around one value of the run (a branch code, a company) also
+  // keeps its fixed parts, text = lead + value + tail, for a window to show
+  // them in its language.
+  std::string lead;
+  std::string value;
+  std::string tail;
+
+  // The message with `value` between two fixed texts.
+  static EcdMessage around(std::string lead, std::string value, std::string tail, MessageKind kind, EcdInput input) {
+    EcdMessage message(lead + value + tail, kind, input);
+    message.lead = std::move(lead);
+    message.value = std::move(value);
+    message.tail = std::move(tail);
+    return message;
+  }
 };
 
 enum class EcdOutcome {

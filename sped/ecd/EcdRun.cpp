@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "data/CompanyQueries.h"
+#include "data/ValueList.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/SharedSnapshot.h"
@@ -88,7 +89,12 @@ EcdResult runEcd(db::Connection& connection, const EcdParameters& parameters, co
       if (auto message = checkPeriodCutOff(parameters, *layout.firstAcceptedDate)) return stop(std::move(*message));
     if (auto message = fillBranchList(connection, headCompany, parameters.branchLines))
       return stop(std::move(*message));
-    if (layout.has("K001")) fillConsolidatedBranches(connection, parameters.assessmentId);
+    // A layout without block K has no consolidated branches: the chart's
+    // consolidation links then read an empty list, not one a run before left.
+    if (layout.has("K001"))
+      fillConsolidatedBranches(connection, parameters.assessmentId);
+    else
+      data::LimpaListaValores(connection, lists::kConsolidatedBranches);
     if (auto message = checkFields(parameters)) return stop(std::move(*message));
     if (auto refusal = refuseTarget(parameters.targetPath, connection.databaseFile()))
       return stop(EcdMessage{std::move(*refusal), MessageKind::Error, EcdInput::Target});
@@ -98,8 +104,8 @@ EcdResult runEcd(db::Connection& connection, const EcdParameters& parameters, co
     // refused run leaves no file behind.
     const std::optional<BookType> companyBookType = readBookType(connection, parameters.company);
     if (!companyBookType)
-      return stop(EcdMessage{"Empresa " + std::to_string(parameters.company) + " não cadastrada!",
-                             MessageKind::Error, EcdInput::None});
+      return stop(EcdMessage::around("Empresa ", std::to_string(parameters.company), " não cadastrada!",
+                                     MessageKind::Error, EcdInput::None));
     bookType = *companyBookType;
     if (layout.requiresAccountantName)
       if (auto message = checkAccountantName(bookType, accountantName, parameters.company))
@@ -153,11 +159,12 @@ EcdResult runEcd(db::Connection& connection, const EcdParameters& parameters, co
   result.outcome = EcdOutcome::Completed;
   const LocalClock clock = parameters.localClock ? LocalClock(parameters.localClock) : LocalClock(&db::DateTime::now);
   // Each count on its own record's line, or, where the layout says so (line 0),
-  // wherever its placeholder occurs.
+  // wherever its placeholder occurs, the 9900 count's included.
   const bool anywhere = layout.countPlacement == EcdCountPlacement::Anywhere;
   const SubstitutionOutcome substitution = SubstituiTotalizadores(
       *names, result.counts.totalLines, result.counts.blockILines, anywhere ? 0 : marks.i030,
-      anywhere ? 0 : marks.j900, anywhere ? 0 : marks.i990, clock, files);
+      anywhere ? 0 : marks.j900, anywhere ? 0 : marks.i990,
+      anywhere ? std::optional<std::int64_t>(marks.lines9900) : std::nullopt, clock, files);
   if (substitution.succeeded) {
     result.file = names->target();
     result.countsFilledIn = true;

@@ -61,7 +61,8 @@ std::optional<EcdMessage> fillBranchList(db::Connection& connection, std::int64_
     }
     lookup.close();
     if (!found)
-      return stop("Filial (" + line + ") não cadastrada para empresa informada!", MessageKind::Error, EcdInput::Branches);
+      return EcdMessage::around("Filial (", line, ") não cadastrada para empresa informada!", MessageKind::Error,
+                                EcdInput::Branches);
   }
   return std::nullopt;
 }
@@ -112,9 +113,9 @@ std::optional<EcdMessage> checkBookNatures(const BookType& bookType, const std::
 std::optional<EcdMessage> checkAccountantName(const BookType& bookType, const std::string& accountantName,
                                               std::int64_t company) {
   if (!bookType.hashesAccountant() || !trimBlanks(accountantName).empty()) return std::nullopt;
-  return stop("É necessário informar o nome do Contador no Cadastro de Configuração do Exercício Contábil, para a "
-              "Empresa" + std::to_string(company) + "!",
-              MessageKind::Error, EcdInput::None);
+  return EcdMessage::around(
+      "É necessário informar o nome do Contador no Cadastro de Configuração do Exercício Contábil, para a Empresa",
+      std::to_string(company), "!", MessageKind::Error, EcdInput::None);
 }
 
 }  // namespace apuracao::sped::ecd

@@ -21,14 +21,17 @@ constexpr std::string_view kEntryOrder =
 
 // COD_HIST_PAD of an entry's items: the history's code, or, for a history
 // sent per item (ENVIA_NUM_LANC_ECD) and for an entry without one, the item's
-// own identifier.
+// own identifier; in the layouts before item histories always the history's
+// code, empty without one.
 using HistoryCodes = std::unordered_map<std::int64_t, std::optional<std::int64_t>>;
 
-HistoryCodes historyCodes(db::Connection& connection) {
+HistoryCodes historyCodes(db::Connection& connection, bool itemHistories) {
   db::Query query(connection, "SELECT ID_HISTORICO, CODIGO_HISTORICO, ENVIA_NUM_LANC_ECD FROM HISTORICO");
   HistoryCodes codes;
-  for (query.open(); !query.eof(); query.next())
-    codes.emplace(query.integer(0), query.integer(2) == 0 ? std::optional(query.integer(1)) : std::nullopt);
+  for (query.open(); !query.eof(); query.next()) {
+    const bool perItem = itemHistories && query.integer(2) != 0;
+    codes.emplace(query.integer(0), perItem ? std::nullopt : std::optional(query.integer(1)));
+  }
   return codes;
 }
 
@@ -178,13 +181,16 @@ void writeEntry(const EcdContext& context, const Entry& entry) {
   bool qualifies = false;
   for (const Item& item : entry.items) qualifies = qualifies || item.account != nullptr;
   if (!qualifies) return;
+  const EcdLayout& layout = context.layout;
   SpedWriter& writer = context.writer;
   writer.begin("I200").field(entry.id).spedDate(entry.late ? context.finalDate : entry.date).field(entry.debits);
   writer.field(entry.late ? 'X' : entry.origin);
-  if (entry.late)
-    writer.spedDate(entry.date);  // DT_LCTO_EXT: the late entry's own date, empty for the others
-  else
-    writer.emptyField();
+  if (layout.since(7)) {
+    if (entry.late)
+      writer.spedDate(entry.date);  // DT_LCTO_EXT: the late entry's own date, empty for the others
+    else
+      writer.emptyField();
+  }
   writer.end();
   for (const Item& item : entry.items) {
     if (item.account == nullptr) continue;
@@ -194,7 +200,12 @@ void writeEntry(const EcdContext& context, const Entry& entry) {
     else
       writer.emptyField();
     writer.field(item.value).field(item.type).emptyField();
-    writer.field(entry.historyCode.value_or(item.id));
+    if (entry.historyCode)
+      writer.field(*entry.historyCode);
+    else if (layout.itemHistories)
+      writer.field(item.id);
+    else
+      writer.emptyField();
     if (entry.reason != nullptr)
       writer.field(*entry.reason);
     else
@@ -207,8 +218,10 @@ void writeEntry(const EcdContext& context, const Entry& entry) {
 
 void writeI200(const EcdContext& context) {
   if (!context.bookType.writesEntries()) return;
-  const HistoryCodes histories = historyCodes(context.connection);
-  const LateReasons reasons = lateReasons(context);
+  const EcdLayout& layout = context.layout;
+  const HistoryCodes histories = historyCodes(context.connection, layout.itemHistories);
+  // Before late entries HIST holds no reason and no late entry is written.
+  const LateReasons reasons = layout.lateEntries ? lateReasons(context) : LateReasons();
   const std::string items =
       "  JOIN ITEM_LANCAMENTO_CONTABIL i ON i.ID_LANCAMENTO_CONTABIL = l.ID_LANCAMENTO_CONTABIL";
   EntryStream period(context, histories, reasons, false,
@@ -222,13 +235,13 @@ void writeI200(const EcdContext& context) {
                        items +
                        " WHERE y.ID_APURACAO_CONTABIL = :apuracao AND l.DATA > '1980-01-01'" +
                        std::string(kEntryOrder));
-  late.open();  // few rows, sorted first
+  if (layout.lateEntries) late.open();  // few rows, sorted first
   period.open();
 
   Entry fromPeriod;
   Entry fromLate;
   bool periodLeft = period.read(fromPeriod);
-  bool lateLeft = late.read(fromLate);
+  bool lateLeft = layout.lateEntries && late.read(fromLate);
   std::int64_t entries = 0;
   while (periodLeft || lateLeft) {
     if (lateLeft && (!periodLeft || comesBefore(fromLate, fromPeriod))) {

@@ -162,12 +162,13 @@ struct History {
   bool perItem = false;                     // ENVIA_NUM_LANC_ECD
 };
 
-// Every history (a small table), by ID_HISTORICO.
-std::unordered_map<std::int64_t, History> readHistories(db::Connection& connection) {
+// Every history (a small table), by ID_HISTORICO. In the layouts before item
+// histories every history is sent once.
+std::unordered_map<std::int64_t, History> readHistories(db::Connection& connection, bool itemHistories) {
   db::Query query(connection, "SELECT ID_HISTORICO, CODIGO_HISTORICO, DESCRICAO, ENVIA_NUM_LANC_ECD FROM HISTORICO");
   std::unordered_map<std::int64_t, History> histories;
   for (query.open(); !query.eof(); query.next()) {
-    History history{query.integer(1), std::nullopt, query.integer(3) != 0};
+    History history{query.integer(1), std::nullopt, itemHistories && query.integer(3) != 0};
     if (!query.isNull(2)) history.description.emplace(query.text(2));
     histories.emplace(query.integer(0), std::move(history));
   }
@@ -234,7 +235,7 @@ EntrySurvey surveyEntries(const EcdContext& context, const std::unordered_map<st
     }
   };
   read(kPeriodEntries, true);
-  read(kLateEntries, false);
+  if (context.layout.lateEntries) read(kLateEntries, false);
   return survey;
 }
 
@@ -291,18 +292,22 @@ std::string periodItemsSql(const EcdContext& context, const EntrySurvey& survey,
 
 void writeI075(const EcdContext& context) {
   if (!context.bookType.writesHistories()) return;
-  // The items of the period and those of the assessment's late entries, in
-  // the selected branches. A history without ENVIA_NUM_LANC_ECD gives one line
-  // per history (few, found first); one with it, a line per item, streamed in
-  // item order and merged with the first by code. The description rules run
-  // here rather than as SQL string functions, which cost more than the scan.
-  const std::unordered_map<std::int64_t, History> histories = readHistories(context.connection);
+  const EcdLayout& layout = context.layout;
+  // The items of the period and, where the layout takes them, those of the
+  // assessment's late entries, in the selected branches. A history without
+  // ENVIA_NUM_LANC_ECD (every history, in the layouts before item histories)
+  // gives one line per history (few, found first); one with it, a line per
+  // item, streamed in item order and merged with the first by code. The
+  // description rules run here rather than as SQL string functions, which
+  // cost more than the scan.
+  const std::unordered_map<std::int64_t, History> histories =
+      readHistories(context.connection, layout.itemHistories);
   const EntrySurvey survey = surveyEntries(context, histories);
   const auto standard = standardLines(histories, survey);
 
   std::int64_t first = 0;
   std::int64_t last = 0;
-  const std::string periodSql = periodItemsSql(context, survey, first, last);
+  const std::string periodSql = layout.itemHistories ? periodItemsSql(context, survey, first, last) : "";
   std::optional<db::Query> period;
   if (!periodSql.empty()) {
     period.emplace(context.connection, periodSql);
@@ -315,7 +320,7 @@ void writeI075(const EcdContext& context) {
                                          std::string(kLateEntries) + " AND " + std::string(kPerItem) +
                                          " ORDER BY i.ID_ITEM_LANCAMENTO");
   setParameters(late, context);
-  late.open();
+  if (layout.itemHistories && layout.lateEntries) late.open();
 
   HistoryLines lines(context);
   ComposedDescription composed;

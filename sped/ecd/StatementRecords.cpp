@@ -26,6 +26,7 @@ void writeJ100(const EcdContext& context, const ClosingPeriod& period, const Acc
   if (bookPeriod.from() != period.start || bookPeriod.to() != period.end)
     own = AccountAggregate::compute(context.connection, context.chart, period.start, period.end, lists::kBranches);
   const AccountAggregate& aggregate = own ? *own : bookPeriod;
+  const EcdLayout& layout = context.layout;
   for (std::size_t i = 0; i < context.chart.size(); ++i) {
     const Account& account = context.chart[i];
     if (account.group < 1 || account.group > 3) continue;
@@ -33,12 +34,28 @@ void writeJ100(const EcdContext& context, const ClosingPeriod& period, const Acc
     const db::Decimal opening = totals.opening();
     const db::Decimal closing = totals.final();
     if (!account.hasChildren && opening.isZero() && closing.isZero()) continue;
+    const bool assets = account.code.starts_with('1');
+    if (!layout.since(7)) {
+      // The balance sheet line before layout 7: the closing value first, the
+      // opening one from layout 3, the balance group as 1 (assets) or 2.
+      SpedWriter& line = context.writer.begin("J100")
+                             .field(account.code)
+                             .field(account.level)
+                             .field(assets ? '1' : '2')
+                             .field(trimBlanks(account.description))
+                             .field(closing.abs())
+                             .field(debitCredit(closing));
+      if (layout.since(3)) line.field(opening.abs()).field(debitCredit(opening));
+      if (layout.since(6)) line.field(' ');  // NOTA_EXP_REF
+      line.end();
+      continue;
+    }
     context.writer.begin("J100")
         .field(account.code)
         .field(account.hasChildren ? 'T' : 'D')
         .field(account.level)
         .field(parentByDots(account.code))
-        .field(account.code.starts_with('1') ? 'A' : 'P')
+        .field(assets ? 'A' : 'P')
         .field(trimBlanks(account.description))
         .field(opening.abs())
         .field(debitCredit(opening))
@@ -52,23 +69,54 @@ void writeJ100(const EcdContext& context, const ClosingPeriod& period, const Acc
 // What J150 wrote (or would have written) at the end of a period, by
 // classification: the start of the same classification in the next period.
 struct PeriodEnd {
-  db::Decimal amount;  // absolute
+  db::Decimal balance;  // signed, debits minus credits
   char indicator = 'D';
 };
+
+// IND_VL of the layouts before 7: what the value is to the result. A line
+// without children is an expense (D) or a revenue (R); a (sub)total is
+// positive (P) or negative (N).
+char resultIndicator(const db::Decimal& balance, char aggregation) {
+  if (aggregation == 'T') return balance.isZero() || balance.isNegative() ? 'P' : 'N';
+  return balance.isNegative() ? 'R' : 'D';
+}
 using PreviousPeriodTable = std::map<std::pair<std::string, int>, PeriodEnd>;
 
 void writeJ150(const EcdContext& context, const ClosingPeriod& period, int periodNumber, std::size_t periodCount,
                PreviousPeriodTable& previous) {
+  const EcdLayout& layout = context.layout;
   for (const ResultStatementRow& row : resultStatement(context.connection, context.chart, period.closingDate)) {
-    const PeriodEnd end{row.endBalance.abs(), row.endIndicator};
+    const PeriodEnd end{row.endBalance, row.endIndicator};
     previous[{row.code, periodNumber}] = end;
     PeriodEnd start = end;
-    if (periodNumber == 1) {
-      if (periodCount > 2) start = {row.startBalance.abs(), row.startIndicator};
+    if (!layout.previousPeriodTable) {
+      start = {row.startBalance, row.startIndicator};
+    } else if (periodNumber == 1) {
+      if (periodCount > 2) start = {row.startBalance, row.startIndicator};
     } else if (const auto before = previous.find({row.code, periodNumber - 1}); before != previous.end()) {
       start = before->second;
     }
     if (period.previousPeriod) continue;
+    if (!layout.since(7)) {
+      // The income statement line before layout 7: the closing's value, the
+      // previous statement's from layout 4.
+      SpedWriter& line = context.writer.begin("J150")
+                             .field(row.code)
+                             .field(row.level)
+                             .field(row.description)
+                             .field(end.balance.abs())
+                             .field(resultIndicator(end.balance, row.aggregation));
+      if (layout.since(4)) line.field(start.balance.abs()).field(resultIndicator(start.balance, row.aggregation));
+      if (layout.since(6)) line.field(' ');  // NOTA_EXP_REF
+      line.end();
+      continue;
+    }
+    if (!layout.since(8)) {
+      // Layout 7: one value, with the aggregation and the parent of layout 9.
+      context.writer.write("J150", row.code, row.aggregation, row.level, row.parentCode, row.description,
+                           end.balance.abs(), end.indicator, row.group, ' ');
+      continue;
+    }
     context.writer.begin("J150")
         .field(row.order)
         .field(row.code)
@@ -76,9 +124,9 @@ void writeJ150(const EcdContext& context, const ClosingPeriod& period, int perio
         .field(row.level)
         .field(row.parentCode)
         .field(row.description)
-        .field(start.amount)
+        .field(start.balance.abs())
         .field(start.indicator)
-        .field(end.amount)
+        .field(end.balance.abs())
         .field(end.indicator)
         .field(row.group)
         .field(' ')

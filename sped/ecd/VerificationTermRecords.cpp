@@ -33,14 +33,9 @@ void writeJ801(const EcdContext& context) {
                   " WHERE ID_APURACAO_CONTABIL = :apuracao AND ECD_FINALIDADE_ESCRITURACAO = 1");
   query.setParam("apuracao", context.assessmentId);
   for (query.open(); !query.eof(); query.next()) {
-    context.writer.begin("J801")
-        .field("001")
-        .field(fileNamePart(query.field(0).asText()))
-        .field(query.field(1))
-        .emptyField()
-        .document(verificationTermText(storedBytes(query.field(2))))
-        .field("J801FIM")
-        .end();
+    SpedWriter& line = context.writer.begin("J801").field("001").field(fileNamePart(query.field(0).asText()));
+    if (context.layout.since(7)) line.field(query.field(1));  // COD_MOT_SUBS
+    line.emptyField().document(verificationTermText(storedBytes(query.field(2)))).field("J801FIM").end();
     context.progress("J801");
   }
 }

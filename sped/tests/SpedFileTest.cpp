@@ -94,7 +94,7 @@ std::vector<std::string> physicalLines(const std::string& bytes) {
 SubstitutionOutcome substitute(const SpedFileNames& names, const SpedWriter& writer, const Written& w,
                                const OutputFiles& files = systemFiles()) {
   return SubstituiTotalizadores(names, w.block9.fileLines, writer.blockLines('I'), w.lineI030, w.lineJ900, w.lineI990,
-                                &fixedClock, files);
+                                std::nullopt, &fixedClock, files);
 }
 
 }  // namespace

@@ -119,7 +119,7 @@ TEST_F(CommandLine, EcdWritesTheFileOfAClosedAssessmentAndStoresItOnlyWhenAsked)
 
   ASSERT_EQ(run({"ecd", "--db", file, "--assessment", "1", "--out", out}), 0) << err_.str();
   EXPECT_EQ(out_.str(), out + "\n");
-  EXPECT_EQ(err_.str(), "");  // no progress: stderr is not a terminal
+  EXPECT_EQ(err_.str().find('\r'), std::string::npos);  // no progress: stderr is not a terminal (the check's findings may be there)
   std::ifstream written(out, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
   EXPECT_TRUE(bytes.starts_with("|0000|LECD|01012024|31122024|")) << bytes.substr(0, 80);
@@ -271,6 +271,58 @@ TEST_F(CommandLine, EcdRefusesWithTheMessagesOfTheClosingPage) {
   db::Connection raw = db::Connection::openExisting(file);
   EXPECT_EQ(db::Query(raw, "SELECT COUNT(*) FROM APURACAO_CONTABIL WHERE ECD_ARQUIVO_GERADO IS NOT NULL").scalar().asInt(),
             0);
+}
+
+TEST_F(CommandLine, EcfWritesTheFileOfAClosedAssessmentAndStoresItWhenAsked) {
+  const std::string file = smallDemo();
+  const std::string out = path("ECF.txt");
+  ASSERT_EQ(run({"ecf", "--db", file, "--assessment", "1", "--out", out}), 0) << err_.str();
+  EXPECT_EQ(out_.str(), out + "\n");
+  EXPECT_EQ(err_.str(), "");
+  std::ifstream written(out, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+  EXPECT_TRUE(bytes.starts_with("|0000|LECF|0011|")) << bytes.substr(0, 80);
+  EXPECT_NE(bytes.find("\r\n|K030|01012024|31122024|A00|\r\n"), std::string::npos);
+
+  ASSERT_EQ(run({"ecf", "--db", file, "--assessment", "1", "--out", out, "--store"}), 0) << err_.str();
+  db::Connection raw = db::Connection::openExisting(file);
+  db::Query stored(raw, "SELECT ECF_ARQUIVO_GERADO, USUARIO_ECF FROM APURACAO_CONTABIL WHERE ID_APURACAO_CONTABIL = 1");
+  stored.open();
+  const db::Value file0 = stored.field(0);
+  ASSERT_FALSE(file0.isNull());
+  const db::Blob& blob = file0.asBlob();
+  EXPECT_EQ(std::string(blob.bytes.begin(), blob.bytes.end()), bytes);
+  EXPECT_EQ(stored.field(1).asText(), "KORVA");
+}
+
+TEST_F(CommandLine, EcfRefusesWithTheMessagesOfTheClosingPage) {
+  const std::string file = smallDemo();
+  {
+    db::Connection raw = db::Connection::openExisting(file);
+    raw.execute("INSERT INTO APURACAO_CONTABIL (ID_APURACAO_CONTABIL, CODIGO_EMPRESA, DATA_INICIAL, DATA_FINAL,"
+                " DATA_FECHAMENTO, USUARIO_FECHAMENTO) VALUES (3, 1, '2013-01-01', '2013-12-31', '2014-03-31', 'KORVA')");
+  }
+  const std::string out = path("ECF.txt");
+  const struct {
+    std::vector<std::string> arguments;
+    std::string message;
+  } cases[] = {
+      {{"ecf", "--db", file, "--assessment", "2", "--out", out},
+       "A Apuração Contábil precisa estar fechada para gerar o arquivo do SPED ECF!"},
+      {{"ecf", "--db", file, "--assessment", "1"}, "É necessário informar o Caminho! Por favor, verifique!\n(--out)"},
+      {{"ecf", "--db", file, "--assessment", "1", "--out", dir_.string()}, dir_.string()},
+      {{"ecf", "--db", file, "--assessment", "1", "--out", file}, file},
+      {{"ecf", "--db", file, "--assessment", "3", "--out", out}, "for which the module has no generator"},
+      {{"ecf", "--db", file, "--assessment", "9", "--out", out}, "assessment 9 does not exist in " + file},
+  };
+  for (const auto& [arguments, message] : cases) {
+    EXPECT_EQ(run(arguments), 1) << message;
+    EXPECT_NE(err_.str().find(message), std::string::npos) << err_.str();
+    EXPECT_EQ(out_.str(), "");
+  }
+  EXPECT_FALSE(std::filesystem::exists(out));
+  db::Connection raw = db::Connection::openExisting(file);
+  EXPECT_EQ(db::Query(raw, "PRAGMA integrity_check").scalar().asText(), "ok");
 }
 
 TEST_F(CommandLine, CloseAndReopenFollowThePeriodOrderAndRefuseClearly) {

@@ -18,8 +18,6 @@
 #include <QToolButton>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -34,11 +32,6 @@ using namespace apuracao::host::testing;  // NOLINT: the run helpers read as the
 namespace {
 
 constexpr const char* kEcdWindowTitle = "Escrituração Contábil Digital Versão 9.0 - Nova Versão";
-
-std::string bytesOf(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 QString buttonText(QWidget& window, const char* name) {
   auto* button = controlIn<QAbstractButton>(window, name);

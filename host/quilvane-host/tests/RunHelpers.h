@@ -19,6 +19,8 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
@@ -30,6 +32,12 @@
 #include "host/quilvane-host/tests/WindowsShown.h"
 
 namespace apuracao::host::testing {
+
+// A file's bytes, as the module wrote them.
+inline std::string bytesOf(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 inline bool screenshot(QWidget& window, const std::filesystem::path& file) {
   QCoreApplication::processEvents();

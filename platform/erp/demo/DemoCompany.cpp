@@ -217,9 +217,9 @@ void insertAssessments(db::Connection& c, std::int64_t company, int year, const 
       " ECF_CONTADOR_CRC_DATA, ECF_CONTADOR_RESP_LEGAL, ID_ECF_COD_QUALIFICACAO, ECF_PROCURADOR_NOME,"
       " ECF_PROCURADOR_CNPJ_CPF, ECF_PROCURADOR_COD_QUALIF, ECF_PROCURADOR_EMAIL, ECF_PROCURADOR_FONE,"
       " ECF_PROCURADOR_RESP_LEGAL, ID_ECF_PROC_COD_QUALIFICACAO, ECF_ASSINANTE_COD_QUALIF, CODIGO_PLANO_REFERENCIAL,"
-      " ECF_IND_ALIQ_CSLL)"
+      " ECF_IND_ALIQ_CSLL, ECF_IND_QTE_SCP)"
       " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, 900, 'SP123456', 'contador@serraazul.com.br', '1133334444',"
-      " 'SP', ?11, 'N', 900, ?12, ?13, 205, 'diretoria@serraazul.com.br', '1133335555', 'S', 205, '205', 1, '1')");
+      " 'SP', ?11, 'N', 900, ?12, ?13, 205, 'diretoria@serraazul.com.br', '1133335555', 'S', 205, '205', 1, '1', 0)");
   const std::string director = "Mariana Azevedo Costa";
   const std::string directorCpf = cpfWithCheckDigits("234567891");
   for (int i = 0; i < 2; ++i) {
@@ -271,7 +271,10 @@ void advanceSequences(db::Connection& c) {
 
 DemoSummary generateDemoCompany(db::Connection& connection, const DemoOptions& options) {
   if (options.scale < 1) throw std::invalid_argument("the demo scale must be 1 or more");
-  if (options.year < 2014 || options.year > 2100) throw std::invalid_argument("the demo year must be 2014 or later");
+  // 2008: the first year of the ECD; the LALUR and LACS lines are published from 2015.
+  if (options.year < 2008 || options.year > 2100) throw std::invalid_argument("the demo year must be 2008 or later");
+  if (options.lalur && options.year < 2015)
+    throw std::invalid_argument("the demo's LALUR and LACS books need a year from 2015");
   DemoRandom random(options.seed);
   const std::string accountant = "Carlos Eduardo Nogueira";
   const std::string accountantCpf = cpfWithCheckDigits("123456789");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/db/Connection.h"
@@ -218,6 +219,47 @@ void writeTotals(BookWriter& book, const Decimal& profit, const Decimal& additio
   book.set("175", before - compensation);
 }
 
+// The year's cost of the goods the company makes and sells (L210), split over
+// the usual cost lines so that line 31 is the cost of goods sold of the books;
+// the computed lines (31, 69, 99) as the page computes them. The company keeps
+// monthly suspension balances (ECF_MES_BAL_RED "B"): the ECF of an annual
+// assessment carries L210 in the December balance, A12.
+void writeCostComposition(db::Connection& c, const DemoChart& chart, const Assessment& assessment) {
+  c.call("PKG_APURACAO_CONTABIL.INSERE_PERIODOS_L210", {assessment.id, 0, assessment.start});
+  const Decimal sold =
+      movementOf(c, assessment, chart.first(AccountRole::CostOfGoodsSold).id, static_cast<std::size_t>(-1)).debit;
+  const auto share = [&sold](const char* fraction) { return (sold * amount(fraction)).rounded(2); };
+  const Decimal openingStock = share("0.08");
+  const Decimal closingStock = share("0.11");
+  const Decimal personnel = share("0.16");
+  const Decimal socialSecurity = share("0.045");
+  const Decimal fgts = share("0.013");
+  const Decimal maintenance = share("0.02");
+  const Decimal depreciation = share("0.03");
+  const Decimal purchases =
+      sold + closingStock - openingStock - personnel - socialSecurity - fgts - maintenance - depreciation;
+  const std::pair<const char*, Decimal> lines[] = {
+      {"2", openingStock}, {"3", purchases},     {"14", personnel}, {"15", socialSecurity}, {"16", fgts},
+      {"19", maintenance}, {"23", depreciation}, {"30", closingStock}, {"31", sold},        {"69", sold},
+      {"99", sold},
+  };
+  db::Query update(c,
+                   "UPDATE APURACAO_L210 SET VALOR = :valor WHERE ID_APURACAO_CONTABIL = :apuracao"
+                   " AND DATA_INICIAL = :inicio AND DATA_FINAL = :fim AND ID_TIPO_LANCAMENTO_L210 ="
+                   " (SELECT ID_TIPO_LANCAMENTO_L210 FROM TIPO_LANCAMENTO_L210 WHERE CODIGO_LANCAMENTO = :codigo)");
+  for (const auto& [code, value] : lines) {
+    update.setParam("valor", value.withScale(2));
+    update.setParam("apuracao", assessment.id);
+    update.setParam("inicio", assessment.start);
+    update.setParam("fim", assessment.end);
+    update.setParam("codigo", code);
+    update.execute();
+  }
+  db::Query balances(c, "UPDATE APURACAO_CONTABIL SET ECF_MES_BAL_RED = 'B' WHERE ID_APURACAO_CONTABIL = :apuracao");
+  balances.setParam("apuracao", assessment.id);
+  balances.execute();
+}
+
 }  // namespace
 
 void writeDemoLalur(db::Connection& c, const DemoChart& chart, std::int64_t assessmentId) {
@@ -286,6 +328,8 @@ void writeDemoLalur(db::Connection& c, const DemoChart& chart, std::int64_t asse
   lacs.set("2", profitBeforeTaxes);
   writeCommon(lacs, lines, provisionsCsll, gifts, advertising.id);
   writeTotals(lacs, profitBeforeTaxes, commonAdditions, exclusions, Decimal());
+
+  writeCostComposition(c, chart, assessment);
 }
 
 }  // namespace apuracao::erp

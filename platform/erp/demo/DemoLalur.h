@@ -6,8 +6,11 @@
 // loss compensated within the 30% limit, and the totals), the CSLL expense and
 // non-necessary advertising linked to their accounts and entries, and two part
 // B accounts: the tax loss (IRPJ) and the non-deductible provisions (both
-// taxes) with their entries on the lines that move them. The open assessment's
-// rows are left for the page to create when the user first opens it.
+// taxes) with their entries on the lines that move them; and its L210 cost
+// composition, whose cost of goods sold is the books' (the assessment then
+// keeps monthly suspension balances, ECF_MES_BAL_RED "B", which brings L210
+// into its ECF). The open assessment's rows are left for the page to create
+// when the user first opens it.
 #pragma once
 
 #include <cstdint>

@@ -175,10 +175,30 @@ TEST_F(DemoLalur, LinesLinkTheirAccountsEntriesAndPartBAccounts) {
   }
 }
 
+// L210: the cost lines add up to line 31 as the page computes it, and line 31
+// is the year's cost of goods sold in the books.
+TEST_F(DemoLalur, TheCostCompositionIsTheBooksCostOfGoodsSold) {
+  const auto cost = [](const std::string& condition) {
+    return decimal("SELECT DSUM(a.VALOR) FROM APURACAO_L210 a JOIN TIPO_LANCAMENTO_L210 t"
+                   " ON t.ID_TIPO_LANCAMENTO_L210 = a.ID_TIPO_LANCAMENTO_L210"
+                   " WHERE a.ID_APURACAO_CONTABIL = 1 AND a.DATA_INICIAL = '2024-01-01' AND a.DATA_FINAL = '2024-12-31'"
+                   " AND " + condition);
+  };
+  const Decimal sold = decimal(
+      "SELECT DSUM(CASE WHEN i.TIPO = 'C' THEN -i.VALOR ELSE i.VALOR END) FROM ITEM_LANCAMENTO_CONTABIL i"
+      " JOIN LANCAMENTO_CONTABIL l ON l.ID_LANCAMENTO_CONTABIL = i.ID_LANCAMENTO_CONTABIL"
+      " JOIN CONTA_CONTABIL c ON c.CODIGO_CONTA_CONTABIL = i.CODIGO_CONTA_CONTABIL"
+      " WHERE c.DESCRICAO = 'Custo dos Produtos Vendidos' AND l.ORIGEM <> 9 AND l.DATA BETWEEN '2024-01-01' AND '2024-12-31'");
+  EXPECT_GT(sold, Decimal());
+  for (const char* code : {"31", "69", "99"}) EXPECT_EQ(cost("t.CODIGO_LANCAMENTO = '" + std::string(code) + "'"), sold);
+  EXPECT_EQ(cost("SAFE_TO_NUMBER(t.CODIGO_LANCAMENTO) BETWEEN 2 AND 29") - cost("t.CODIGO_LANCAMENTO = '30'"), sold);
+  EXPECT_EQ(sql("SELECT ECF_MES_BAL_RED FROM APURACAO_CONTABIL WHERE ID_APURACAO_CONTABIL = 1").asText(), "B");
+}
+
 // Tests on the tiny company count a book's rows from none.
 TEST(DemoLalurTiny, TheTinyCompanyHasNoBookRows) {
   db::Connection db = testing::erpDatabaseWithTinyCompany();
-  for (const char* table : {"APURACAO_LALUR", "APURACAO_LACS", "APURACAO_LALUR_CONTAS_PARTEB"}) {
+  for (const char* table : {"APURACAO_LALUR", "APURACAO_LACS", "APURACAO_LALUR_CONTAS_PARTEB", "APURACAO_L210"}) {
     db::Query rows(db, std::string("SELECT COUNT(*) FROM ") + table);
     EXPECT_EQ(rows.scalar().asInt(), 0) << table;
   }

@@ -151,7 +151,7 @@ TEST_F(EcdTest, CompanyRegistrations) {
   lines = generate(parameters());
   EXPECT_THAT(linesOf(lines, "0000"), IsEmpty());
   EXPECT_THAT(lines, Contains("|0990|4|"));
-  expectConsistentSpedFile(lines);
+  expectConsistentSpedFile(lines, {"layout", "block-order", "block-opening"});  // no 0000 on purpose
 }
 
 TEST(EcdBalanceMonths, MonthsOfThePeriod) {

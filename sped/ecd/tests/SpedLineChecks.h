@@ -1,11 +1,14 @@
-// Checks that hold for every ECD file, whatever its company: block 9 agrees
+// Checks that hold for every ECD (and, but for its own records, ECF) file, whatever its company: block 9 agrees
 // with the lines, the closing records count their blocks, every I155
 // balance adds up (opening + debits − credits = final), every I200 carries the
 // debits and the credits of its I250 lines, and each balance sheet (J100)
-// balances at level 1.
+// balances at level 1. A whole file also passes the layout checker
+// (sped/check) but for the known generator faults listed below.
 #pragma once
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <map>
 #include <optional>
@@ -14,6 +17,8 @@
 #include <vector>
 
 #include "platform/db/Decimal.h"
+#include "sped/Windows1252.h"
+#include "sped/check/CheckSpedFile.h"
 
 namespace apuracao::sped::ecd::testing {
 
@@ -52,8 +57,46 @@ inline std::vector<std::string> recordsOf(const std::vector<std::string>& lines,
   return found;
 }
 
-inline void expectConsistentSpedFile(const std::vector<std::string>& lines) {
+// Findings of the layout checker on what the generator writes today, reported
+// and not yet decided: the company codes of block K are N 004, exactly four
+// digits by the layout, written as stored ("1"); a chart whose liabilities and
+// equity are two top-level groups gives two "P" lines at level 1 of J100, where
+// the layout asks for one; K001 says "no data" (IND_DAD 1) over a block K
+// with K030 and balances when the assessment has no consolidated companies.
+inline bool knownGeneratorFinding(const check::Finding& finding) {
+  if (finding.rule == "field-size")
+    for (const char* field : {"K100 EMP_COD ", "K210 COD_EMP ", "K310 EMP_COD_PARTE ", "K315 EMP_COD_CONTRA "})
+      if (finding.detail.starts_with(field)) return true;
+  if (finding.rule == "balance-sheet" && finding.detail.find("1 assets line(s) (A) and 2 liabilities") != std::string::npos)
+    return true;
+  return finding.rule == "block-opening" && finding.detail.starts_with("K001 says the block holds no data");
+}
+
+// Rules about what the test data holds rather than how the run writes it:
+// made-up CNPJ and CPF numbers, and the balance and entry identities, which
+// the tests that mean them assert with the helpers below.
+inline bool dataRule(const std::string& rule) {
+  return rule == "cnpj" || rule == "cpf" || rule == "balance" || rule == "entry";
+}
+
+// The layout checker over a whole file's records (UTF-8, as read back);
+// `allowedRules` are broken on purpose by the case.
+inline void expectLayoutChecksPass(const std::vector<std::string>& records,
+                                   const std::vector<std::string>& allowedRules = {}) {
+  std::string bytes;
+  for (const std::string& record : records) bytes += toWindows1252(record) + "\r\n";
+  // The file's 0000 says which book it is.
+  const check::CheckReport report = check::checkSpedBytes(bytes);
+  for (const check::Finding& finding : report.findings)
+    if (!knownGeneratorFinding(finding) && !dataRule(finding.rule) &&
+        std::ranges::find(allowedRules, finding.rule) == allowedRules.end())
+      ADD_FAILURE() << check::findingLine(finding);
+}
+
+inline void expectConsistentSpedFile(const std::vector<std::string>& lines,
+                                     const std::vector<std::string>& allowedLayoutRules = {}) {
   ASSERT_FALSE(lines.empty());
+  expectLayoutChecksPass(lines, allowedLayoutRules);
   std::map<std::string, std::int64_t> perRecord;
   std::map<char, std::int64_t> perBlock;
   std::map<std::string, std::int64_t> reported9900;
@@ -121,8 +164,16 @@ inline void expectI200MatchesI250(const std::vector<std::string>& lines) {
   EXPECT_GT(checked, 0);
 }
 
+// Where a J100 line holds its level and its values (layout 9's fields by default;
+// the earlier layouts put the closing value first, and 1.00 has no opening).
+struct J100Fields {
+  std::size_t level = 3;
+  std::optional<std::size_t> opening = 7;  // the amount; its indicator follows
+  std::size_t final = 9;
+};
+
 // Under each J005, the level-1 lines of J100 sum to zero at the start and at the end.
-inline void expectBalanceSheetsBalance(const std::vector<std::string>& lines) {
+inline void expectBalanceSheetsBalance(const std::vector<std::string>& lines, const J100Fields& at = {}) {
   int sheets = 0;
   std::optional<std::pair<db::Decimal, db::Decimal>> sums;  // opening, final
   const auto close = [&] {
@@ -136,9 +187,9 @@ inline void expectBalanceSheetsBalance(const std::vector<std::string>& lines) {
       close();
       sums.emplace();
       ++sheets;
-    } else if (f[0] == "J100" && f.at(3) == "1") {
-      sums->first += signedAmount(f.at(7), f.at(8));
-      sums->second += signedAmount(f.at(9), f.at(10));
+    } else if (f[0] == "J100" && f.at(at.level) == "1") {
+      if (at.opening) sums->first += signedAmount(f.at(*at.opening), f.at(*at.opening + 1));
+      sums->second += signedAmount(f.at(at.final), f.at(at.final + 1));
     }
   }
   close();

@@ -91,6 +91,8 @@ EcdGeneratorWindow::EcdGeneratorWindow(ui::Component& owner, std::string name, d
   rdgFinalidade.setItems({"0 - Original", "1 - Substituta"}, {"0", "1"});
   rdgFinalidade.setItemIndex(0);
   GroupBox1.setCaption("Natureza do Livro");
+  // The whole target path shows, as on the detail screen that hands it over.
+  EditCaminho.setWidth(440);
   lblHash.setVisible(false);
   edtHash.setVisible(false);
   Memo1.setVisible(false);
@@ -305,8 +307,10 @@ void EcdGeneratorWindow::B_VisualizaClick(ui::Component& sender) {
 }
 
 void EcdGeneratorWindow::showRunMessage(const EcdMessage& message) {
-  application().messageBox(i18n::translatedText(*this, message.text), {}, iconOf(message.kind),
-                           ui::MessageButtons::Ok);
+  const std::string shown = message.value.empty() ? i18n::translatedText(*this, message.text)
+                                                  : i18n::translatedText(*this, message.lead) + message.value +
+                                                        i18n::translatedText(*this, message.tail);
+  application().messageBox(shown, {}, iconOf(message.kind), ui::MessageButtons::Ok);
   if (ui::Control* control = controlOf(message.input); control != nullptr && control->canFocus()) control->setFocus();
 }
 

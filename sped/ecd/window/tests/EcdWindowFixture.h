@@ -17,7 +17,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ScriptedHost.h"
 #include "platform/ui/User.h"
-#include "sped/ecd/window/TF_ExportacaoECD_90.h"
+#include "sped/ecd/window/EcdLayoutWindows.h"
 #include "sped/tests/SpedTestFiles.h"
 
 namespace apuracao::sped::ecd::testing {

@@ -8,7 +8,10 @@
 #include <system_error>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
+#include "platform/i18n/LanguageDispatcher.h"
+#include "platform/i18n/testing/TextsLeftInPortuguese.h"
 #include "sped/OutputFiles.h"
 #include "sped/ecd/window/tests/EcdWindowFixture.h"
 
@@ -91,4 +94,51 @@ TEST_F(EcdWindowTest, AFileWhoseCountsCouldNotBeFilledInIsNotStored) {
   EXPECT_NE(host.messages().back().text.find("QTD_LIN_I030"), std::string::npos);
   EXPECT_NE(host.messages().back().text.find("ECD.txt"), std::string::npos);
   EXPECT_FALSE(stored);
+}
+
+// Every layout's window in Spanish and English: its caption and every other
+// text; layout 1.00's own refusal keeps the company between its translated parts.
+TEST_F(EcdWindowTest, EveryLayoutsWindowSpeaksTheThreeLanguages) {
+  auto& dispatcher = app.create<apuracao::i18n::LanguageDispatcher>("siLangDispatcher_Main");
+  for (const EcdLayout* layout : apuracao::sped::ecd::ecdLayouts()) {
+    SCOPED_TRACE(std::string(layout->version));
+    dispatcher.setActiveLanguage(1);
+    EcdGeneratorWindow* w = createEcdGeneratorWindow(app, layout->version, connection, search);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->className(), layout->windowClass);
+    EXPECT_EQ(w->caption(), layout->caption);
+    // "Versión 3.0" from layout 3.00 on; layout 1.00's caption names no version.
+    std::string spanish = "Escrituración Contable Digital";
+    std::string english = "Digital Accounting Bookkeeping";
+    if (layout->version != "1.00") {
+      spanish.append(" Versión ").append(layout->version.substr(0, 3));
+      english.append(" Version ").append(layout->version.substr(0, 3));
+    }
+    dispatcher.setActiveLanguage(2);
+    EXPECT_TRUE(w->caption().starts_with(spanish)) << w->caption();
+    dispatcher.setActiveLanguage(3);
+    EXPECT_TRUE(w->caption().starts_with(english)) << w->caption();
+    EXPECT_EQ(apuracao::i18n::testing::textsLeftInPortuguese(dispatcher, *w, apuracao::i18n::Language::English,
+                                                             {"0 - Original"}),
+              std::vector<std::string>{});
+    app.destroyComponent(*w);
+  }
+
+  // A summarised book without the fiscal year's accountant, in English.
+  setBookType(1, "R");
+  connection.execute("UPDATE CONFIGURACAO_EXERCICIO SET CONTADOR_NOME = NULL");
+  auto& w = app.create<apuracao::sped::ecd::TF_exportacaoECD>("F_exportacaoECD", connection, search);
+  w.listScreenCompany = 1;
+  w.show();
+  w.cxDateEdit1.setDate(db::Date(2024, 1, 1));
+  w.cxDateEdit2.setDate(db::Date(2024, 12, 31));
+  w.Edit2.setText("1");
+  w.EditCaminho.setText(target().string());
+  w.CheckBox1.setChecked(true);
+  host.answer("The Accountant's name must be given in the Fiscal Year Configuration register, for Company 1!",
+              ui::ModalResult::Ok);
+  ASSERT_TRUE(ui::user::click(w.B_Visualiza));
+  EXPECT_TRUE(failures.empty()) << failures.front();
+  EXPECT_TRUE(host.unused().empty());
+  EXPECT_FALSE(std::filesystem::exists(target()));
 }
