@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/db/Connection.h"
+#include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 #include "sped/Utf8.h"
 
@@ -269,9 +271,12 @@ std::string periodItemsSql(const EcdContext& context, const EntrySurvey& survey,
                              std::string(kPeriodEntries) + " AND " + std::string(kPerItem) +
                              " ORDER BY i.ID_ITEM_LANCAMENTO";
   // A read in item order costs a fraction of a sort per row; past a few
-  // unrelated rows per item (other companies, other years) the sort wins.
+  // unrelated rows per item (other companies, other years) the sort wins. An
+  // engine that plans the join itself is left to sort.
   constexpr std::int64_t kRowsPerEntry = 4;
-  if (survey.lastEntry - survey.firstEntry >= kRowsPerEntry * survey.entries) return sorted;
+  if (!context.connection.dialect().keepsWrittenJoinOrder() ||
+      survey.lastEntry - survey.firstEntry >= kRowsPerEntry * survey.entries)
+    return sorted;
   db::Query range(context.connection,
                   "SELECT MIN(ID_ITEM_LANCAMENTO), MAX(ID_ITEM_LANCAMENTO) FROM ITEM_LANCAMENTO_CONTABIL"
                   " WHERE ID_LANCAMENTO_CONTABIL BETWEEN :primeiro AND :ultimo");
