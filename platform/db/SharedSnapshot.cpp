@@ -27,8 +27,12 @@ bool inWalMode(Connection& connection) {
 }  // namespace
 
 SharedSnapshot::SharedSnapshot(Connection& session, std::size_t readers) {
-  if (readers > 0 && !session.inTransaction() && !session.isPostgresql() && !session.databaseFile().empty())
-    shareSqlite(session, readers);
+  if (readers > 0 && !session.inTransaction()) {
+    if (session.isPostgresql())
+      sharePostgresql(session, readers);
+    else if (!session.databaseFile().empty())
+      shareSqlite(session, readers);
+  }
   if (session_) return;
   session_.emplace(session, Transaction::Kind::Read);
   if (!session_->nested()) takeSnapshot(session);
@@ -37,14 +41,13 @@ SharedSnapshot::SharedSnapshot(Connection& session, std::size_t readers) {
 void SharedSnapshot::shareSqlite(Connection& session, std::size_t readers) {
   try {
     if (!inWalMode(session)) return;
-    const std::string file = session.databaseFile();
-    Connection lock = Connection::openExisting(file);
+    Connection lock = Connection::openExisting(session.databaseFile());
     if (sqlite3_busy_timeout(lock.handle(), kLockWaitMilliseconds) != SQLITE_OK) return;
     Transaction holdWriters(lock, Transaction::Kind::Write);
     session_.emplace(session, Transaction::Kind::Read);
     takeSnapshot(session);
     for (std::size_t i = 0; i < readers; ++i) {
-      auto reader = std::make_unique<Reader>(Connection::openReadOnly(file));
+      auto reader = std::make_unique<Reader>(session.openReader());
       reader->transaction.emplace(reader->connection, Transaction::Kind::Read);
       takeSnapshot(reader->connection);
       readers_.push_back(std::move(reader));
@@ -52,6 +55,33 @@ void SharedSnapshot::shareSqlite(Connection& session, std::size_t readers) {
   } catch (const DbError&) {
     // A writer holds the lock, or a reader could not open: the read stays on the session.
     readers_.clear();
+  }
+}
+
+void SharedSnapshot::sharePostgresql(Connection& session, std::size_t readers) {
+  session_.emplace(session, Transaction::Kind::Read);
+  try {
+    // Exporting takes the transaction's snapshot; it stays valid while the session's transaction lasts.
+    const std::string snapshot = Query(session, "SELECT pg_export_snapshot()").scalar().asText();
+    if (snapshot.empty() || snapshot.find_first_not_of("0123456789ABCDEFabcdef-") != std::string::npos)
+      throw DbError("unexpected snapshot name \"" + snapshot + "\"");
+    const Value searchPath = Query(session, "SELECT current_setting('search_path')").scalar();
+    for (std::size_t i = 0; i < readers; ++i) {
+      auto reader = std::make_unique<Reader>(session.openReader());
+      Query path(reader->connection, "SELECT set_config('search_path', :path, false)");
+      path.setParam("path", searchPath);
+      path.scalar();
+      reader->transaction.emplace(reader->connection, Transaction::Kind::Read);
+      reader->connection.execute("SET TRANSACTION SNAPSHOT '" + snapshot + "'; SET TRANSACTION READ ONLY");
+      readers_.push_back(std::move(reader));
+    }
+  } catch (const DbError&) {
+    // The server refused a connection or the snapshot: the read stays on the
+    // session, in a transaction of its own (a failed statement ends a server's).
+    readers_.clear();
+    session_.reset();
+    session_.emplace(session, Transaction::Kind::Read);
+    takeSnapshot(session);
   }
 }
 

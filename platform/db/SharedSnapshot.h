@@ -9,11 +9,13 @@
 //   SQLite, a database file in WAL mode: a helper connection holds the write
 //     lock while the transactions take their snapshots, so no commit can fall
 //     between them, and lets it go at once; nobody waits longer than that;
-//   PostgreSQL: the session's snapshot is not shared (no readers) yet.
+//   PostgreSQL: the session's repeatable-read transaction exports its
+//     snapshot, and each reader, a new session as the same user with the same
+//     search path, begins its own on it (SET TRANSACTION SNAPSHOT), read only.
 // It opens no readers, and the whole read stays on the session, when that
 // cannot be promised: a session already inside a transaction (its changes are
-// its own), an in-memory database, a database in another journal mode, or a
-// writer that holds the lock just then.
+// its own), an in-memory database, a database in another journal mode, a
+// writer that holds the lock just then, or a server that refuses a session.
 //
 // States: begun (session and readers in their transactions) --commit()-->
 // committed (readers' transactions ended, the session's committed); destroyed
@@ -50,6 +52,7 @@ class SharedSnapshot {
     std::optional<Transaction> transaction;
   };
   void shareSqlite(Connection& session, std::size_t readers);
+  void sharePostgresql(Connection& session, std::size_t readers);
 
   std::optional<Transaction> session_;
   std::vector<std::unique_ptr<Reader>> readers_;

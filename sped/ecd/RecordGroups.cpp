@@ -21,14 +21,15 @@ namespace {
 struct GroupKind {
   RecordGroup group;
   std::string_view firstCode;  // what the run's thread reports while it waits
+  std::string_view lastCode;   // and once the group is in place, as the group reports at its end
   void (*writeRecords)(const EcdContext&);
   bool (*written)(const EcdContext&);
 };
 
 constexpr GroupKind kGroups[] = {
-    {RecordGroup::Histories, "I075", &writeI075,
+    {RecordGroup::Histories, "I075", "I075", &writeI075,
      [](const EcdContext& context) { return context.bookType.writesHistories(); }},
-    {RecordGroup::Entries, "I200", &writeI200,
+    {RecordGroup::Entries, "I200", "I250", &writeI200,
      [](const EcdContext& context) { return context.bookType.writesEntries(); }},
 };
 
@@ -117,6 +118,7 @@ void RecordGroups::write(RecordGroup group) {
   job->thread.join();
   if (job->error) std::rethrow_exception(job->error);
   context_.writer.append(job->writer);
+  context_.progress(kind.lastCode);
 }
 
 }  // namespace apuracao::sped::ecd

@@ -290,6 +290,24 @@ std::unique_ptr<Backend> connectPostgresql(const std::string& target) {
   return backend;
 }
 
+std::unique_ptr<Backend> connectLikePostgresql(pg_conn* handle) {
+  if (handle == nullptr) throw DbError("database is not connected");
+  PQconninfoOption* options = PQconninfo(handle);
+  if (options == nullptr) throw DbError("the connection's parameters cannot be read");
+  std::string target;
+  for (const PQconninfoOption* option = options; option->keyword != nullptr; ++option) {
+    if (option->val == nullptr || *option->val == '\0') continue;
+    target += std::string(option->keyword) + "='";
+    for (const char* c = option->val; *c != '\0'; ++c) {
+      if (*c == '\'' || *c == '\\') target += '\\';
+      target += *c;
+    }
+    target += "' ";
+  }
+  PQconninfoFree(options);
+  return connectPostgresql(target);
+}
+
 std::unique_ptr<Backend> attachPostgresql(pg_conn* handle) {
   if (handle == nullptr || PQstatus(handle) != CONNECTION_OK)
     throw DbError("the PostgreSQL connection handed over is not connected");

@@ -29,8 +29,7 @@ TEST(SharedSnapshot, ReadersSeeTheSessionsSnapshotAndNoLaterCommit) {
     writer.execute("INSERT INTO T VALUES (2)");  // readers hold no lock against it
     EXPECT_EQ(rows(session), 1);
     const auto readers = snapshot.readers();
-    // A server database keeps its snapshot to itself for now.
-    EXPECT_EQ(readers.size(), session.isPostgresql() ? 0U : 2U);
+    EXPECT_EQ(readers.size(), 2U);
     for (Connection* reader : readers) {
       EXPECT_EQ(rows(*reader), 1);
       EXPECT_ANY_THROW(reader->execute("INSERT INTO T VALUES (3)"));
@@ -42,10 +41,10 @@ TEST(SharedSnapshot, ReadersSeeTheSessionsSnapshotAndNoLaterCommit) {
 
 TEST(SharedSnapshot, StaysOnTheSessionWhereItCannotBeShared) {
   {
-    // In memory on SQLite: no second connection reaches it; on a server, not shared yet.
+    // In memory on SQLite: no second connection reaches it.
     Connection alone = scratchDatabase();
     const SharedSnapshot snapshot(alone, 2);
-    EXPECT_TRUE(snapshot.readers().empty());
+    EXPECT_EQ(snapshot.readers().empty(), !alone.isPostgresql());
   }
   ScratchSessions sessions = scratchSessions();
   Connection& session = sessions.first;
@@ -62,12 +61,14 @@ TEST(SharedSnapshot, StaysOnTheSessionWhereItCannotBeShared) {
   }
   EXPECT_FALSE(session.inTransaction());
   {
-    // A writer in the middle of its transaction: no moment without commits can be had.
+    // A writer in the middle of its transaction: on SQLite no moment without
+    // commits can be had; a server shares the snapshot, without the writer's rows.
     Transaction writing(writer);
     writer.execute("INSERT INTO T VALUES (3)");
     SharedSnapshot snapshot(session, 2);
-    EXPECT_TRUE(snapshot.readers().empty());
+    EXPECT_EQ(snapshot.readers().size(), session.isPostgresql() ? 2U : 0U);
     EXPECT_EQ(rows(session), 1);
+    for (Connection* reader : snapshot.readers()) EXPECT_EQ(rows(*reader), 1);
   }
 }
 
