@@ -29,7 +29,6 @@ class BranchSet {
   [[nodiscard]] bool contains(std::int64_t branch) const {
     return std::find(ids_.begin(), ids_.end(), branch) != ids_.end();
   }
-  [[nodiscard]] const std::vector<std::int64_t>& ids() const { return ids_; }
 
   // SQL condition: the branch column (null read as 0) is one of the set, as
   // parameters :filial_1, :filial_2, ... that bind() sets.

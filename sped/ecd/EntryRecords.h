@@ -9,7 +9,10 @@
 // in by the same order. The items of one entry are gathered (an entry is
 // small) because I200 carries the sum of its debits before its items.
 //
-// The stream reads no value list, so it can run on a connection of its own.
+// The layout's choices are read in one place each: late entries (the second
+// stream and HIST) in writeI200, COD_HIST_PAD in historyCodes, DT_LCTO_EXT in
+// writeEntry. The stream reads no value list, so it can run on a connection
+// of its own (RecordGroups.h).
 #pragma once
 
 #include "sped/ecd/EcdContext.h"
