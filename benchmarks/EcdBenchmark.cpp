@@ -37,6 +37,20 @@ namespace {
 namespace bench = apuracao::benchmarks;
 namespace ecd = apuracao::sped::ecd;
 
+// The run's parameters for the demo's closed assessment, every branch of its company.
+ecd::EcdParameters parametersFor(apuracao::db::Connection& connection, const bench::ClosedAssessment& assessment,
+                                 const std::filesystem::path& target) {
+  ecd::EcdParameters p;
+  p.assessmentId = assessment.id;
+  p.company = assessment.company;
+  p.initialDate = assessment.initialDate;
+  p.finalDate = assessment.finalDate;
+  p.branchLines = ecd::companyBranchLines(connection, assessment.company);
+  p.orderNumber = "1";
+  p.targetPath = target.string();
+  return p;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -53,14 +67,7 @@ int main(int argc, char** argv) {
     if (settings.database.empty()) bench::createDemoDatabase(file, settings);
     apuracao::db::Connection connection = apuracao::erp::openDatabase(file.string());
     const bench::ClosedAssessment assessment = bench::firstClosedAssessment(connection);
-    ecd::EcdParameters parameters;
-    parameters.assessmentId = assessment.id;
-    parameters.company = assessment.company;
-    parameters.initialDate = assessment.initialDate;
-    parameters.finalDate = assessment.finalDate;
-    parameters.branchLines = ecd::companyBranchLines(connection, assessment.company);
-    parameters.orderNumber = "1";
-    parameters.targetPath = (folder / "ECD.txt").string();
+    ecd::EcdParameters parameters = parametersFor(connection, assessment, folder / "ECD.txt");
     bench::PhaseTimes phases;
     if (settings.phases)
       parameters.progress.report = [&phases](std::string_view code, std::int64_t lines) { phases.report(code, lines); };
