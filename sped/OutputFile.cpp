@@ -13,7 +13,7 @@ void throwFileError(int error, const std::filesystem::path& path) {
   throw std::system_error(error == 0 ? EIO : error, std::generic_category(), path.string());
 }
 
-OutputFile::OutputFile(std::filesystem::path path) : path_(std::move(path)) {
+OutputFile::OutputFile(std::filesystem::path path, bool scratch) : path_(std::move(path)), scratch_(scratch) {
   fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd_ < 0) throwFileError(errno, path_);
   if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
@@ -42,7 +42,7 @@ void OutputFile::write(std::string_view bytes) {
 
 void OutputFile::close() {
   if (fd_ < 0) return;
-  const bool synced = ::fsync(fd_) == 0;
+  const bool synced = scratch_ || ::fsync(fd_) == 0;
   const int syncError = errno;
   const bool closed = ::close(fd_) == 0;
   const int closeError = errno;
@@ -60,6 +60,15 @@ void syncFolder(const std::filesystem::path& folder) {
   ::close(fd);
   // Some file systems cannot sync a folder; the rename itself has happened.
   if (!synced && error != EINVAL && error != ENOTSUP) throwFileError(error, name);
+}
+
+void syncFile(const std::filesystem::path& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throwFileError(errno, file);
+  const bool synced = ::fsync(fd) == 0;
+  const int error = errno;
+  ::close(fd);
+  if (!synced) throwFileError(error, file);
 }
 
 }  // namespace apuracao::sped

@@ -5,7 +5,8 @@
 // truncate. While open it holds an exclusive advisory lock, which tells a
 // later run that the file belongs to a live run (StaleRunFiles.h). close()
 // pushes the bytes to the disk (fsync) before it reports success, so a file
-// renamed into place afterwards is whole even if the machine stops.
+// renamed into place afterwards is whole even if the machine stops; a scratch
+// file (one that is copied, never put in place) skips that wait.
 // Failures carry the path and the operating system's message.
 #pragma once
 
@@ -18,7 +19,7 @@ namespace apuracao::sped {
 
 class OutputFile final : public ByteSink {
  public:
-  explicit OutputFile(std::filesystem::path path);
+  explicit OutputFile(std::filesystem::path path, bool scratch = false);
   ~OutputFile() override;  // closes without reporting when close() was not called
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
@@ -30,6 +31,7 @@ class OutputFile final : public ByteSink {
 
  private:
   std::filesystem::path path_;
+  bool scratch_ = false;
   int fd_ = -1;
 };
 
@@ -38,5 +40,7 @@ class OutputFile final : public ByteSink {
 
 // Pushes a folder's entries (a rename just made in it) to the disk.
 void syncFolder(const std::filesystem::path& folder);
+// Pushes a closed file's bytes to the disk (a scratch file kept after all).
+void syncFile(const std::filesystem::path& file);
 
 }  // namespace apuracao::sped

@@ -17,6 +17,10 @@ std::unique_ptr<ByteSink> OutputFiles::create(const std::filesystem::path& path)
   return std::make_unique<OutputFile>(path);
 }
 
+std::unique_ptr<ByteSink> OutputFiles::createScratch(const std::filesystem::path& path) const {
+  return std::make_unique<OutputFile>(path, true);
+}
+
 // No copying fallback: a copy over the target truncates it first, and a copy
 // that then fails would lose the old file. The new file takes the old one's
 // permissions (and owner, where the system lets us), so replacing a file does

@@ -21,6 +21,9 @@ class OutputFiles {
 
   // A file opened for writing (created, or emptied when it exists).
   [[nodiscard]] virtual std::unique_ptr<ByteSink> create(const std::filesystem::path& path) const;
+  // The same for a file that is copied, never put in place (a working file
+  // the substitution pass reads): its close does not wait for the disk.
+  [[nodiscard]] virtual std::unique_ptr<ByteSink> createScratch(const std::filesystem::path& path) const;
   // Puts `from` in place of `to` in one rename: a reader sees the old file or
   // the new one, never a mix. On failure `to` is untouched and `from` stays;
   // throws std::system_error naming both files, with the system's reason.

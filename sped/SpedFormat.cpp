@@ -1,6 +1,11 @@
 #include "sped/SpedFormat.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+
+#include "sped/Windows1252.h"
 #include <stdexcept>
 
 namespace apuracao::sped {
@@ -63,12 +68,64 @@ std::string generalNumber(const db::Decimal& value) {
   return text;
 }
 
+void appendGeneralNumber(std::string& out, const db::Decimal& value) {
+  // Most numbers are amounts of fewer than 16 digits: those are written here
+  // without building text first; the rest take the general route.
+  constexpr db::Decimal::Mantissa kFastLimit = 1'000'000'000'000'000;  // 10^15
+  const db::Decimal::Mantissa mantissa = value.mantissa();
+  if (mantissa <= -kFastLimit || mantissa >= kFastLimit || mantissa == 0) {
+    out += generalNumber(value);
+    return;
+  }
+  auto magnitude = static_cast<std::uint64_t>(mantissa < 0 ? -mantissa : mantissa);
+  int scale = value.scale();
+  while (scale > 0 && magnitude % 10 == 0) {
+    magnitude /= 10;
+    --scale;
+  }
+  std::array<char, 20> digits{};
+  const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), magnitude);
+  const auto count = static_cast<int>(written.ptr - digits.data());
+  const int exponent = count - scale;  // value = 0.<digits> × 10^exponent
+  if (exponent < kLowestFixedExponent) {
+    out += generalNumber(value);  // throws: the form cannot hold it
+    return;
+  }
+  if (mantissa < 0) out.push_back('-');
+  if (exponent <= 0) {
+    out.append("0,");
+    out.append(static_cast<std::size_t>(-exponent), '0');
+    out.append(digits.data(), written.ptr);
+  } else if (scale == 0) {
+    out.append(digits.data(), written.ptr);
+  } else {
+    out.append(digits.data(), static_cast<std::size_t>(exponent));
+    out.push_back(',');
+    out.append(digits.data() + exponent, written.ptr);
+  }
+}
+
 std::string fieldText(const db::Value& value) {
   if (const auto* decimal = value.get<db::Decimal>()) return generalNumber(*decimal);
   return value.asText();
 }
 
 std::string spedDate(const db::Date& date) { return date.compact(); }
+
+void appendCompactDate(std::string& out, const db::Date& date) {
+  if (date.year() < 0 || date.year() > 9999) {
+    out += date.compact();
+    return;
+  }
+  const auto two = [&out](int n) {
+    out.push_back(static_cast<char>('0' + n / 10));
+    out.push_back(static_cast<char>('0' + n % 10));
+  };
+  two(date.day());
+  two(date.month());
+  two(date.year() / 100);
+  two(date.year() % 100);
+}
 
 std::string spedDate(const db::Value& value) { return value.isNull() ? std::string() : value.asDate().compact(); }
 
@@ -88,6 +145,29 @@ bool unsafeInField(char c) {
 }  // namespace
 
 bool needsCleaning(std::string_view text) { return std::any_of(text.begin(), text.end(), unsafeInField); }
+
+void appendCleanedWindows1252(std::string& out, std::string_view utf8) {
+  // Cleaning touches only ASCII bytes and encoding only the others, so runs
+  // of each are handled apart: a well-formed sequence holds no ASCII byte,
+  // and a malformed one ends at one either way.
+  const auto plain = [](char c) { return !unsafeInField(c) && static_cast<unsigned char>(c) < 0x80; };
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    std::size_t run = pos;
+    while (run < utf8.size() && plain(utf8[run])) ++run;
+    out.append(utf8.data() + pos, run - pos);
+    pos = run;
+    if (pos == utf8.size()) break;
+    if (static_cast<unsigned char>(utf8[pos]) < 0x80) {
+      out.push_back(' ');
+      ++pos;
+      continue;
+    }
+    while (run < utf8.size() && static_cast<unsigned char>(utf8[run]) >= 0x80) ++run;
+    appendWindows1252(out, utf8.substr(pos, run - pos));
+    pos = run;
+  }
+}
 
 std::string cleanedText(std::string_view text) {
   std::string out(text);

@@ -24,6 +24,8 @@ namespace apuracao::sped {
 // 1500 → "1500", 1500.5 → "1500,5", 0 → "0", -0.5 → "-0,5". Throws
 // std::range_error for a value the form cannot hold.
 std::string generalNumber(const db::Decimal& value);
+// The same, appended to `out` (the line writer's hot path).
+void appendGeneralNumber(std::string& out, const db::Decimal& value);
 
 // A query column as field text: null → empty, integers plainly, decimals in the
 // general form, text as stored (no escaping), dates and date-times as the query
@@ -32,6 +34,7 @@ std::string fieldText(const db::Value& value);
 
 // 31122024. A null value gives an empty field.
 std::string spedDate(const db::Date& date);
+void appendCompactDate(std::string& out, const db::Date& date);
 std::string spedDate(const db::Value& value);
 
 // Exactly two decimals with a comma: 1234.5 → "1234,50", -0.005 → "-0,01".
@@ -53,6 +56,9 @@ std::string zeroPadded(const db::Value& code, std::size_t digits);
 std::string cleanedText(std::string_view text);
 // Whether cleanedText would change the text.
 bool needsCleaning(std::string_view text);
+// Appends the Windows-1252 bytes of cleanedText(utf8) to `out` in one pass
+// (the line writer's hot path).
+void appendCleanedWindows1252(std::string& out, std::string_view utf8);
 
 // Leading and trailing blanks and control characters removed (the ECF's trim).
 std::string_view trimmed(std::string_view text);

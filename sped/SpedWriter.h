@@ -42,6 +42,10 @@
 #include "sped/ByteSink.h"
 
 namespace apuracao::sped {
+class GroupFile;
+}
+
+namespace apuracao::sped {
 
 struct SpedWriterOptions {
   bool trimValues = false;                 // the ECF trims every value
@@ -53,6 +57,9 @@ class SpedWriter {
   explicit SpedWriter(std::unique_ptr<ByteSink> sink, SpedWriterOptions options = {});
   // Creates (or truncates) the file; throws std::system_error with the system's message.
   static SpedWriter toFile(const std::filesystem::path& path, SpedWriterOptions options = {});
+  // A writer of a record group: its lines wait in an unnamed file in `folder`
+  // (GroupFile.h) until append() puts them in their place in another writer.
+  static SpedWriter group(const std::filesystem::path& folder, SpedWriterOptions options = {});
 
   SpedWriter(SpedWriter&&) noexcept = default;
   SpedWriter& operator=(SpedWriter&&) noexcept = default;
@@ -70,8 +77,10 @@ class SpedWriter {
   template <std::integral Integer>
     requires(!std::same_as<Integer, bool> && !std::same_as<Integer, char>)
   SpedWriter& field(Integer number) {
-    return field(std::string_view(std::to_string(number)));
+    return integerField(static_cast<std::int64_t>(number));
   }
+  // A date as DDMMYYYY (a Value holding a date is written as the query reads it).
+  SpedWriter& spedDate(const db::Date& date);
   SpedWriter& emptyField() { return field(std::string_view()); }
   // A field holding a document: written as it is, line breaks included.
   SpedWriter& document(std::string_view text);
@@ -89,6 +98,11 @@ class SpedWriter {
   std::int64_t writeValues(std::string_view code, std::span<const db::Value> fields);
   // A block's closing record (0990, J990, ...): its block's lines including itself.
   std::int64_t writeClosing(std::string_view code);
+  // Writes a group's lines (a writer made by group(), no record open) here,
+  // after ours, as if written here: its records count as ours, per code, per
+  // block and in all, and its line numbers follow ours. A group joins once;
+  // its file goes then.
+  void append(SpedWriter& group);
   // A line that is no record (no bars added, counted by no code): the text as
   // given, encoded, then CR LF. The caller has cleaned it.
   void writeLine(std::string_view utf8Text);
@@ -113,25 +127,40 @@ class SpedWriter {
  private:
   struct RecordStats {
     std::int64_t count = 0;
-    std::int64_t firstLine = 0;
+    std::int64_t firstLine = 0;  // set by the first record of the code that ends
   };
+  using RecordMap = std::map<std::string, RecordStats, std::less<>>;
+  // A code's entry in records_; entries stay put when the writer moves.
+  struct CodeStats {
+    std::string_view code;
+    RecordStats* stats = nullptr;
+  };
+  SpedWriter& integerField(std::int64_t number);
+  // Ends a field whose text went into the buffer as it is.
+  SpedWriter& endField();
   void append(std::string_view utf8);         // a value: trimmed when the options say so
-  void appendEncoded(std::string_view utf8);  // as it is
+  void appendEncoded(std::string_view utf8);  // as it is, its line breaks counted
   void flushIfFull();
   void requireOpen() const;
+  void requireRecord() const;
+  CodeStats statsOf(std::string_view code);
 
   std::unique_ptr<ByteSink> sink_;
+  GroupFile* group_ = nullptr;  // sink_, when this writer writes a group
   SpedWriterOptions options_;
   std::string buffer_;
   bool inRecord_ = false;
   bool closed_ = false;
   bool failed_ = false;
-  std::string code_;           // record being written
   std::int64_t recordLine_ = 0;
   std::int64_t totalLines_ = 0;
   std::int64_t physicalLines_ = 0;
   std::array<std::int64_t, 256> blockLines_{};
-  std::map<std::string, RecordStats, std::less<>> records_;
+  RecordMap records_;
+  // The record being written, and the last two codes looked up: streams
+  // alternate between two codes (I200 and I250), so most lookups end there.
+  CodeStats current_;
+  std::array<CodeStats, 2> recent_;
 };
 
 }  // namespace apuracao::sped

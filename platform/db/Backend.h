@@ -39,6 +39,13 @@ class Statement {
   // The column's type as declared in its table ("" for an expression), upper-cased.
   [[nodiscard]] virtual std::string columnDeclaredType(int index) const = 0;
   [[nodiscard]] virtual Value column(int index) const = 0;
+  // The same column read without building a Value, for streams of many rows.
+  [[nodiscard]] virtual bool columnIsNull(int index) const = 0;
+  // A text column's text as stored (empty for null), valid until the row moves.
+  [[nodiscard]] virtual std::string_view columnText(int index) const = 0;
+  // A number column; null reads 0.
+  [[nodiscard]] virtual std::int64_t columnInteger(int index) const { return column(index).asInt(); }
+  [[nodiscard]] virtual Decimal columnDecimal(int index) const { return column(index).asDecimal(); }
   // Rows the last run inserted, changed or deleted.
   [[nodiscard]] virtual std::int64_t changes() const = 0;
 };

@@ -53,6 +53,12 @@ Connection Connection::open(const std::string& path) { return Connection(openSql
 Connection Connection::openExisting(const std::string& path) { return Connection(openExistingSqlite(path), true); }
 Connection Connection::openReadOnly(const std::string& path) { return Connection(openSqliteReadOnly(path), true); }
 Connection Connection::openMemory() { return open(":memory:"); }
+Connection Connection::openReader() const {
+  if (isPostgresql()) return Connection(connectLikePostgresql(backend().postgresqlHandle()), true);
+  const std::string file = databaseFile();
+  if (file.empty()) throw DbError("a database in memory has no second connection");
+  return openReadOnly(file);
+}
 Connection Connection::attach(NativeHandle handle) {
   if (auto* const* sqlite = std::get_if<sqlite3*>(&handle)) return Connection(attachSqlite(*sqlite), false);
   return Connection(attachPostgresql(std::get<pg_conn*>(handle)), false);

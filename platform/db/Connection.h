@@ -69,6 +69,10 @@ class Connection {
   static Connection openMemory();
   // Borrows a handle the caller keeps owning (on SQLite, foreign keys and busy timeout are set on it).
   static Connection attach(NativeHandle handle);
+  // Another connection to the same database for reading it: on SQLite the
+  // file opened read-only (openReadOnly), on PostgreSQL a new session as the
+  // same user. Throws DbError when there is none to be had (a database in memory).
+  [[nodiscard]] Connection openReader() const;
 
   [[nodiscard]] bool isOpen() const { return backend_ != nullptr; }
   [[nodiscard]] bool ownsHandle() const { return owns_; }

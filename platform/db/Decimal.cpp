@@ -141,20 +141,23 @@ Decimal Decimal::fromText(std::string_view text) {
 }
 
 Decimal Decimal::fromDouble(double value) {
+  // Fast path for what amounts look like: a decimal of at most 15 significant
+  // digits and few decimals whose nearest double is this value. It is the
+  // decimal that %.15g would print, found without formatting text (which costs
+  // more than the rest of reading a row).
+  if (std::isfinite(value)) {
+    for (int scale = 0; scale <= 6; ++scale) {
+      const double scaledPower = static_cast<double>(static_cast<std::int64_t>(pow10(scale)));
+      const double scaled = value * scaledPower;
+      if (!(std::fabs(scaled) < 1e15)) break;
+      const long long mantissa = std::llround(scaled);
+      if (static_cast<double>(mantissa) / scaledPower == value) return fromMantissa(mantissa, scale).normalized();
+    }
+  }
   std::array<char, 64> buffer{};
   std::snprintf(buffer.data(), buffer.size(), "%.15g", value);
   const std::string text(buffer.data());
   if (!std::isfinite(value)) throw DecimalError("not a finite number: " + text);
-  // Fast path for what amounts look like: a decimal of at most 15 significant
-  // digits and few decimals whose nearest double is this value. It is the
-  // decimal that %.15g would print, found without formatting text.
-  for (int scale = 0; scale <= 6; ++scale) {
-    const double scaledPower = static_cast<double>(static_cast<std::int64_t>(pow10(scale)));
-    const double scaled = value * scaledPower;
-    if (!(std::fabs(scaled) < 1e15)) break;
-    const long long mantissa = std::llround(scaled);
-    if (static_cast<double>(mantissa) / scaledPower == value) return fromMantissa(mantissa, scale).normalized();
-  }
   // Without an exponent %.15g writes at most 18 decimals (its form below 1e-4 has one).
   const auto e = text.find_first_of("eE");
   if (e == std::string::npos) return fromText(text).normalized();

@@ -40,6 +40,11 @@ class Dialect {
   // A statement counting the tables named :name (0 or 1) of the connection's schema.
   [[nodiscard]] std::string_view tableCount() const;
 
+  // Whether the engine reads a CROSS JOIN in the order the statement writes
+  // its tables, so that a statement can choose its plan (SQLite's rule).
+  // PostgreSQL plans every join itself.
+  [[nodiscard]] bool keepsWrittenJoinOrder() const { return engine_ == Engine::Sqlite; }
+
  private:
   Engine engine_;
 };

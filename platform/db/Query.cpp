@@ -120,10 +120,34 @@ std::optional<int> Query::fieldIndex(std::string_view name) const {
   return std::nullopt;
 }
 
-Value Query::field(int index) const {
+void Query::checkColumn(int index) const {
   if (!open_ || eof_) throw DbError("no current row");
   if (index < 0 || index >= fieldCount()) throw DbError("column index out of range");
+}
+
+Value Query::field(int index) const {
+  checkColumn(index);
   return statement_->column(index);
+}
+
+bool Query::isNull(int index) const {
+  checkColumn(index);
+  return statement_->columnIsNull(index);
+}
+
+std::string_view Query::text(int index) const {
+  checkColumn(index);
+  return statement_->columnText(index);
+}
+
+std::int64_t Query::integer(int index) const {
+  checkColumn(index);
+  return statement_->columnInteger(index);
+}
+
+Decimal Query::decimal(int index) const {
+  checkColumn(index);
+  return statement_->columnDecimal(index);
 }
 
 Value Query::field(std::string_view name) const {

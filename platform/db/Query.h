@@ -60,6 +60,13 @@ class Query {
   // Throws DbError when the result has no such column.
   [[nodiscard]] Value field(std::string_view name) const;
   [[nodiscard]] std::vector<Value> row() const;
+  // The current row read without building a Value, for streams of many rows.
+  // Each reads as field(index) would, null as 0 or empty; text() is a text
+  // column's text as stored, valid until the cursor moves.
+  [[nodiscard]] bool isNull(int index) const;
+  [[nodiscard]] std::string_view text(int index) const;
+  [[nodiscard]] std::int64_t integer(int index) const;
+  [[nodiscard]] Decimal decimal(int index) const;
 
   // Convenience: opens, returns the first row's first column (null without rows), closes.
   Value scalar();
@@ -68,6 +75,7 @@ class Query {
   void prepare();
   void run();
   void finalize();
+  void checkColumn(int index) const;
 
   Connection& connection_;
   std::unique_ptr<Statement> statement_;

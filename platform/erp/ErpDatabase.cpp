@@ -19,8 +19,11 @@
 namespace apuracao::erp {
 namespace {
 
-// Steps from each earlier schema version to the next; empty while version 1 is the only one.
-constexpr std::array<SchemaUpgrade, 0> kUpgrades{};
+// Steps from each earlier schema version to the next.
+constexpr std::array<SchemaUpgrade, 1> kUpgrades{{
+    // 2: the index the ECD's entry records are read in (40_entries.sql).
+    {1, "CREATE INDEX IX_LANCAMENTO_EMPRESA_DOCUMENTO ON LANCAMENTO_CONTABIL (CODIGO_EMPRESA, DATA, DOCUMENTO)"},
+}};
 
 void recordVersion(db::Connection& connection, int version) {
   db::Query stamp(connection,

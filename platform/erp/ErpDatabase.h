@@ -26,7 +26,7 @@
 namespace apuracao::erp {
 
 // Version of the schema this program creates and understands.
-inline constexpr int kSchemaVersion = 1;
+inline constexpr int kSchemaVersion = 2;
 
 // A database whose schema version this program cannot work with.
 class SchemaVersionError : public std::runtime_error {

@@ -48,6 +48,34 @@ AccountAggregate AccountAggregate::following(db::Connection& connection, db::Dat
   return next;
 }
 
+AccountAggregate AccountAggregate::sameStart(db::Connection& connection, db::Date to) const {
+  if (to < from_) throw std::invalid_argument("aggregate range ends before it starts");
+  if (to >= to_) return extendedTo(connection, to);
+  AccountAggregate same(*chart_, from_, to, branchList_);
+  for (std::size_t i = 0; i < own_.size(); ++i) {
+    same.own_[i].openingBranches = own_[i].openingBranches;
+    same.own_[i].openingHead = own_[i].openingHead;
+  }
+  same.read(connection, from_, false);
+  same.rollUp();
+  return same;
+}
+
+AccountAggregate AccountAggregate::openingOn(db::Connection& connection, db::Date day) const {
+  if (day < from_) throw std::invalid_argument("opening asked before the aggregate's first day");
+  if (day == from_) {
+    AccountAggregate opening(*chart_, day, day, branchList_);
+    for (std::size_t i = 0; i < own_.size(); ++i) {
+      opening.own_[i].openingBranches = own_[i].openingBranches;
+      opening.own_[i].openingHead = own_[i].openingHead;
+    }
+    opening.rollUp();
+    return opening;
+  }
+  // The days before `day`, then the day itself read on top (its own rows only).
+  return sameStart(connection, day.addDays(-1)).following(connection, day);
+}
+
 AccountAggregate AccountAggregate::extendedTo(db::Connection& connection, db::Date to) const {
   if (to < to_) throw std::invalid_argument("an aggregate cannot be extended to an earlier day");
   AccountAggregate longer = *this;
@@ -59,43 +87,44 @@ AccountAggregate AccountAggregate::extendedTo(db::Connection& connection, db::Da
 }
 
 void AccountAggregate::read(db::Connection& connection, db::Date readFrom, bool withOpening) {
-  // Differences of sums stay apart (debit and credit columns): SQL arithmetic
-  // on amounts would pass through floating point.
+  // The rows as stored, summed here: asking SQL to split each sum by date and
+  // branch costs more than reading the rows (a date compared with a text
+  // parameter is converted on every comparison), and SQL arithmetic on
+  // amounts would pass through floating point.
   db::Query query(connection,
-                  "SELECT s.CODIGO_CONTA_CONTABIL,"
-                  "  DSUM(CASE WHEN s.DATA < :inicio AND s.ID_FILIAL <> 0 THEN s.TOTAL_DEBITO END),"
-                  "  DSUM(CASE WHEN s.DATA < :inicio AND s.ID_FILIAL <> 0 THEN s.TOTAL_CREDITO END),"
-                  "  DSUM(CASE WHEN s.DATA < :inicio AND s.ID_FILIAL = 0 THEN s.TOTAL_DEBITO END),"
-                  "  DSUM(CASE WHEN s.DATA < :inicio AND s.ID_FILIAL = 0 THEN s.TOTAL_CREDITO END),"
-                  "  DSUM(CASE WHEN s.DATA >= :inicio AND s.ID_FILIAL <> 0 THEN s.TOTAL_DEBITO END),"
-                  "  DSUM(CASE WHEN s.DATA >= :inicio AND s.ID_FILIAL <> 0 THEN s.TOTAL_CREDITO END),"
-                  "  DSUM(CASE WHEN s.DATA >= :inicio AND s.ID_FILIAL = 0 THEN s.TOTAL_DEBITO END),"
-                  "  DSUM(CASE WHEN s.DATA >= :inicio AND s.ID_FILIAL = 0 THEN s.TOTAL_CREDITO END)"
+                  "SELECT s.CODIGO_CONTA_CONTABIL, s.DATA, s.ID_FILIAL, s.TOTAL_DEBITO, s.TOTAL_CREDITO"
                   "  FROM SALDO_CONTA s"
                   "  JOIN CONTA_CONTABIL c ON c.CODIGO_CONTA_CONTABIL = s.CODIGO_CONTA_CONTABIL"
                   " WHERE c.CODIGO_EMPRESA = :empresa AND s.DATA >= :leitura AND s.DATA <= :fim"
-                  "   AND COALESCE(s.ID_FILIAL, 0) IN (SELECT NUMERO FROM CLAUSULA_IN WHERE CHAVE = :lista)"
-                  " GROUP BY s.CODIGO_CONTA_CONTABIL");
-  query.setParam("inicio", from_);
+                  "   AND COALESCE(s.ID_FILIAL, 0) IN (SELECT NUMERO FROM CLAUSULA_IN WHERE CHAVE = :lista)");
   // With the opening balance, from the first day there is: 0001-01-01 is a date on both engines.
   query.setParam("leitura", withOpening ? db::Value(db::Date(1, 1, 1)) : db::Value(readFrom));
   query.setParam("fim", to_);
   query.setParam("empresa", chart_->company());
   query.setParam("lista", branchList_);
-  const auto amount = [&query](int column) {
-    const db::Value value = query.field(column);
-    return value.isNull() ? db::Decimal() : value.asDecimal();
-  };
+  const std::string start = from_.iso();  // dates compare as their ISO text
+  std::int64_t lastAccount = 0;
+  AccountTotals* totals = nullptr;
   for (query.open(); !query.eof(); query.next()) {
-    const auto index = chart_->indexOf(query.field(0).asInt());
-    if (!index) continue;
-    AccountTotals& totals = own_[*index];
-    totals.openingBranches += amount(1) - amount(2);
-    totals.openingHead += amount(3) - amount(4);
-    totals.debitBranches += amount(5);
-    totals.creditBranches += amount(6);
-    totals.debitHead += amount(7);
-    totals.creditHead += amount(8);
+    const std::int64_t account = query.integer(0);
+    if (totals == nullptr || account != lastAccount) {
+      const auto index = chart_->indexOf(account);
+      totals = index ? &own_[*index] : nullptr;
+      lastAccount = account;
+      if (totals == nullptr) continue;
+    }
+    const db::Decimal debit = query.decimal(3);
+    const db::Decimal credit = query.decimal(4);
+    const bool head = query.integer(2) == 0;
+    if (query.text(1) < start) {
+      (head ? totals->openingHead : totals->openingBranches) += debit - credit;
+    } else if (head) {
+      totals->debitHead += debit;
+      totals->creditHead += credit;
+    } else {
+      totals->debitBranches += debit;
+      totals->creditBranches += credit;
+    }
   }
 }
 

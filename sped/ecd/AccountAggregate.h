@@ -54,6 +54,13 @@ class AccountAggregate {
   // The aggregate of the range that starts the day after this one ends, up to
   // `to`: the openings carry over, only the new days are read.
   [[nodiscard]] AccountAggregate following(db::Connection& connection, db::Date to) const;
+  // The aggregate of the range that starts on this one's first day and ends
+  // on `to` (before or after this one's end): the openings are this one's,
+  // only the days of the new range are read (only the added ones, later: extendedTo).
+  [[nodiscard]] AccountAggregate sameStart(db::Connection& connection, db::Date to) const;
+  // The openings on `day` (this one's first day or later): the balances
+  // before it, as an aggregate of `day` alone would have them.
+  [[nodiscard]] AccountAggregate openingOn(db::Connection& connection, db::Date day) const;
   // The same range start, up to `to` (not before this one's end): only the new days are read.
   [[nodiscard]] AccountAggregate extendedTo(db::Connection& connection, db::Date to) const;
 

@@ -1,5 +1,6 @@
 #include "sped/ecd/ChartRecords.h"
 
+#include <deque>
 #include <map>
 #include <optional>
 #include <string>
@@ -41,15 +42,19 @@ void writeI050(const EcdContext& context, const AccountSelection& selection) {
   const auto referential =
       referentialCodesOfPeriod(context.connection, context.company, context.initialDate, context.finalDate);
   const std::vector<Closing> closings = closingsOfPeriod(context);
-  // One aggregate per closing; closings of one configuration share it.
-  std::vector<std::optional<AccountAggregate>> aggregates;
+  // One aggregate per closing; closings of one configuration share it, and a
+  // configuration that is the book's period has its aggregate already.
+  const AccountAggregate& period = selection.periodAggregate();
+  std::deque<AccountAggregate> computed;
+  std::vector<const AccountAggregate*> aggregates;
   for (std::size_t i = 0; i < closings.size(); ++i) {
-    if (i > 0 && closings[i].start == closings[i - 1].start && closings[i].end == closings[i - 1].end) {
-      aggregates.push_back(std::nullopt);
-      continue;
-    }
-    aggregates.push_back(AccountAggregate::compute(context.connection, context.chart, closings[i].start,
-                                                   closings[i].end, lists::kBranches));
+    if (i > 0 && closings[i].start == closings[i - 1].start && closings[i].end == closings[i - 1].end)
+      aggregates.push_back(aggregates.back());
+    else if (closings[i].start == period.from() && closings[i].end == period.to())
+      aggregates.push_back(&period);
+    else
+      aggregates.push_back(&computed.emplace_back(AccountAggregate::compute(
+          context.connection, context.chart, closings[i].start, closings[i].end, lists::kBranches)));
   }
 
   std::int64_t written = 0;
@@ -78,9 +83,7 @@ void writeI050(const EcdContext& context, const AccountSelection& selection) {
 
     if (!account.hasChildren) {
       const bool activeResult = account.group == 4 && account.active && account.passesLevelRule();
-      const AccountAggregate* aggregate = nullptr;
-      for (const auto& candidate : aggregates) {
-        if (candidate) aggregate = &*candidate;
+      for (const AccountAggregate* aggregate : aggregates) {
         const AccountTotals& totals = (*aggregate)[index];
         if (activeResult || !totals.opening().isZero() || !totals.final().isZero()) {
           context.writer.write("I052", "", account.code);

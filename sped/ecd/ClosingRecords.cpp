@@ -9,7 +9,7 @@
 
 namespace apuracao::sped::ecd {
 
-void writeI350(const EcdContext& context) {
+void writeI350(const EcdContext& context, const AccountAggregate& period) {
   std::vector<db::Date> closings;
   {
     db::Query query(context.connection,
@@ -49,8 +49,7 @@ void writeI350(const EcdContext& context) {
       closed[*index] = debit - credit;
     }
     if (closed.empty()) continue;
-    const AccountAggregate before =
-        AccountAggregate::compute(context.connection, context.chart, day, day, lists::kBranches);
+    const AccountAggregate before = period.openingOn(context.connection, day);
     for (const auto& [index, movement] : closed) {
       const db::Decimal value = before[index].opening() + movement;
       context.writer.write("I355", context.chart[index].code, "", value.abs(), debitCredit(value));

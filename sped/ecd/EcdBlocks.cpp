@@ -14,9 +14,8 @@
 #include "sped/ecd/CostCentreRecords.h"
 #include "sped/ecd/DailyBalanceRecords.h"
 #include "sped/ecd/EcdContext.h"
-#include "sped/ecd/EntryRecords.h"
-#include "sped/ecd/HistoryRecords.h"
 #include "sped/ecd/MonthlyBalanceRecords.h"
+#include "sped/ecd/RecordGroups.h"
 #include "sped/ecd/StatementRecords.h"
 #include "sped/ecd/VerificationTermRecords.h"
 
@@ -29,10 +28,12 @@ constexpr std::string_view kI990Placeholder = "QTD_LIN_I990";
 constexpr std::string_view k9900Placeholder = "QTD_LIN_9900";
 }  // namespace
 
-EcdPlaceholderLines writeEcdBlocks(const EcdContext& context) {
+EcdPlaceholderLines writeEcdBlocks(const EcdContext& context, std::span<db::Connection* const> readers,
+                                   const std::filesystem::path& folder) {
   const EcdLayout& layout = context.layout;
   SpedWriter& writer = context.writer;
   EcdPlaceholderLines lines;
+  RecordGroups groups(context, readers, folder);
 
   context.progress("0000");
   const bool consolidated = write0000(context);
@@ -51,12 +52,12 @@ EcdPlaceholderLines writeEcdBlocks(const EcdContext& context) {
   runAccountPrePass(context, selection);
 
   writeI050(context, selection);
-  writeI075(context);
+  groups.write(RecordGroup::Histories);  // I075
   writeI100(context);
-  writeI150(context);
-  writeI200(context);
+  writeI150(context, selection.periodAggregate());
+  groups.write(RecordGroup::Entries);  // I200, I250
   writeI300(context, selection.periodAggregate());
-  writeI350(context);
+  writeI350(context, selection.periodAggregate());
   writeI500(context);
   lines.i990 = writer.write("I990", kI990Placeholder);
 

@@ -3,6 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <span>
+
+namespace apuracao::db {
+class Connection;
+}
 
 namespace apuracao::sped::ecd {
 
@@ -16,7 +22,10 @@ struct EcdPlaceholderLines {
   std::int64_t lines9900 = 0;  // the count of 9900 lines, for a substitution by hand
 };
 
-// Writes every block, block 9 included.
-EcdPlaceholderLines writeEcdBlocks(const EcdContext& context);
+// Writes every block, block 9 included. `readers` (RecordGroups.h) read the
+// run's snapshot for the record groups written meanwhile, into group files in
+// `folder`.
+EcdPlaceholderLines writeEcdBlocks(const EcdContext& context, std::span<db::Connection* const> readers,
+                                   const std::filesystem::path& folder);
 
 }  // namespace apuracao::sped::ecd

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -13,6 +15,7 @@
 #include "sped/SpedWriter.h"
 #include "sped/ecd/AccountChart.h"
 #include "sped/ecd/BookType.h"
+#include "sped/ecd/BranchSet.h"
 #include "sped/ecd/EcdLayout.h"
 #include "sped/ecd/EcdParameters.h"
 
@@ -45,11 +48,23 @@ struct EcdContext {
   BookType bookType;
   std::string accountantName;  // CONTADOR_NOME of the first fiscal-year configuration of the period
   const AccountChart& chart;
+  const BranchSet& branches;  // value list 3, for the streams that test each row here
+  // A record group written on another thread (its own connection and writer)
+  // reports no progress, which belongs to the window's thread, and ends at a
+  // stop request instead.
+  bool reportsProgress = true;
+  std::stop_token stop;
 
   // Tells the caller what is being written and lets pending window messages run.
   void progress(std::string_view recordCode) const;
-  // The same, every so many lines inside a long stream of records.
+  // The same, every so many lines inside a long stream of records; off the
+  // window's thread, the point where a stop request ends the group.
   void progressEvery(std::string_view recordCode, std::int64_t lines) const;
+};
+
+// Thrown inside a record group whose run was stopped (its other parts failed).
+struct EcdGroupStopped : std::runtime_error {
+  EcdGroupStopped() : std::runtime_error("record group stopped") {}
 };
 
 }  // namespace apuracao::sped::ecd

@@ -7,7 +7,8 @@
 #include "data/ValueList.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/SharedSnapshot.h"
+#include "sped/OutputFile.h"
 #include "sped/OutputFiles.h"
 #include "sped/SpedFileNames.h"
 #include "sped/StaleRunFiles.h"
@@ -18,6 +19,7 @@
 #include "sped/ecd/EcdBlocks.h"
 #include "sped/ecd/EcdContext.h"
 #include "sped/ecd/EcdRunChecks.h"
+#include "sped/ecd/RecordGroups.h"
 
 namespace apuracao::sped::ecd {
 namespace {
@@ -70,7 +72,7 @@ EcdResult runEcd(db::Connection& connection, const EcdParameters& parameters, co
   // One consistent snapshot for the whole run, without the write lock: entries
   // another user posts meanwhile are in none of the records, and nobody waits
   // for us. The value lists the run fills live in the session's own tables.
-  std::optional<db::Transaction> snapshot;
+  std::optional<db::SharedSnapshot> snapshot;
   // A refusal keeps the value lists it filled, as the window's run does.
   const auto stop = [&snapshot](EcdMessage message) {
     snapshot->commit();
@@ -80,7 +82,8 @@ EcdResult runEcd(db::Connection& connection, const EcdParameters& parameters, co
   std::string accountantName;
   std::optional<SpedFileNames> names;
   try {
-    snapshot.emplace(connection, db::Transaction::Kind::Read);
+    // Readers of the same snapshot let the record groups run on other cores.
+    snapshot.emplace(connection, availableCores() > 1 ? RecordGroups::kMaxReaders : 0);
     const std::int64_t headCompany = data::EmpresaDaFilial(connection, parameters.company);
     if (layout.firstAcceptedDate)
       if (auto message = checkPeriodCutOff(parameters, *layout.firstAcceptedDate)) return stop(std::move(*message));
@@ -120,8 +123,11 @@ EcdResult runEcd(db::Connection& connection, const EcdParameters& parameters, co
     if (parameters.progress.report) parameters.progress.report("ECD", 0);
     if (parameters.progress.processMessages) parameters.progress.processMessages();
     const AccountChart chart = AccountChart::load(connection, parameters.company);
+    const BranchSet branches = BranchSet::fromValueList(connection, lists::kBranches);
     removeStaleRunFiles(*names);
-    SpedWriter writer(files.create(names->working()));
+    // The working file is copied by the substitution pass, whose copy is the
+    // one pushed to the disk.
+    SpedWriter writer(files.createScratch(names->working()));
     created = true;
     const EcdContext context{layout,
                              connection,
@@ -133,8 +139,11 @@ EcdResult runEcd(db::Connection& connection, const EcdParameters& parameters, co
                              parameters.assessmentId,
                              bookType,
                              accountantName,
-                             chart};
-    marks = writeEcdBlocks(context);
+                             chart,
+                             branches,
+                             true,
+                             {}};
+    marks = writeEcdBlocks(context, snapshot->readers(), names->working().parent_path());
     writer.close();
     snapshot->commit();
     result.counts = {writer.totalLines(),      writer.blockLines('0'), writer.blockLines('I'),
@@ -161,6 +170,12 @@ EcdResult runEcd(db::Connection& connection, const EcdParameters& parameters, co
     result.countsFilledIn = true;
     result.message = {std::string(kCompletedMessage), MessageKind::Information, EcdInput::None};
   } else {
+    // The working file is the result after all: it must survive as the target would.
+    try {
+      syncFile(names->working());
+    } catch (const std::exception&) {
+      // The message below already tells the user what to do with it.
+    }
     result.file = names->working();
     result.error = substitution.error;
     result.message = {manualSubstitutionMessage(result.counts.totalLines, result.counts.blockILines, marks.lines9900) +

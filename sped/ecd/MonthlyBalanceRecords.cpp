@@ -26,13 +26,16 @@ std::vector<std::pair<db::Date, db::Date>> balanceMonths(db::Date initialDate, d
   return months;
 }
 
-void writeI150(const EcdContext& context) {
+void writeI150(const EcdContext& context, const AccountAggregate& period) {
   std::optional<AccountAggregate> aggregate;
   for (const auto& [start, end] : balanceMonths(context.initialDate, context.finalDate)) {
     context.writer.write("I150", spedDate(start), spedDate(end));
-    // Consecutive months carry the balances over instead of reading the past again.
+    // Consecutive months carry the balances over instead of reading the past
+    // again, and the first takes the period's openings.
     if (aggregate && aggregate->to().addDays(1) == start && start <= end)
       aggregate = aggregate->following(context.connection, end);
+    else if (start == period.from() && start <= end)
+      aggregate = period.sameStart(context.connection, end);
     else
       aggregate = AccountAggregate::compute(context.connection, context.chart, start, end, lists::kBranches);
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/db/Date.h"
+#include "sped/ecd/AccountAggregate.h"
 #include "sped/ecd/EcdContext.h"
 
 namespace apuracao::sped::ecd {
@@ -16,6 +17,7 @@ namespace apuracao::sped::ecd {
 // that falls earlier in a month of the same number. Chronological.
 std::vector<std::pair<db::Date, db::Date>> balanceMonths(db::Date initialDate, db::Date finalDate);
 
-void writeI150(const EcdContext& context);
+// `period` is the aggregate of the book's period, whose openings the first month shares.
+void writeI150(const EcdContext& context, const AccountAggregate& period);
 
 }  // namespace apuracao::sped::ecd

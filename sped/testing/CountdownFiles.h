@@ -48,6 +48,10 @@ class CountdownFiles final : public OutputFiles {
     countdown_.tick(path);
     return std::make_unique<CountdownSink>(OutputFiles::create(path), countdown_, path);
   }
+  [[nodiscard]] std::unique_ptr<ByteSink> createScratch(const std::filesystem::path& path) const override {
+    countdown_.tick(path);
+    return std::make_unique<CountdownSink>(OutputFiles::createScratch(path), countdown_, path);
+  }
   void replace(const std::filesystem::path& from, const std::filesystem::path& to) const override {
     countdown_.tick(to);
     OutputFiles::replace(from, to);

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include "sped/SpedWriter.h"
+#include "sped/Windows1252.h"
 
 using apuracao::db::Date;
 using apuracao::db::DateTime;
@@ -36,11 +38,34 @@ TEST(SpedFormat, GeneralNumberForm) {
       {"0.0001", "0,0001"},
       {"-0.00012", "-0,00012"},
   };
-  for (const auto& c : cases) EXPECT_EQ(sped::generalNumber(Decimal::fromText(c.value)), c.expected) << c.value;
+  std::string appended;
+  for (const auto& c : cases) {
+    EXPECT_EQ(sped::generalNumber(Decimal::fromText(c.value)), c.expected) << c.value;
+    appended.clear();
+    sped::appendGeneralNumber(appended, Decimal::fromText(c.value));
+    EXPECT_EQ(appended, c.expected) << c.value;
+  }
   // Where the general form would turn scientific no field can hold the value.
   for (const char* value : {"999999999999999.5", "1234567890123456", "-1000000000000000000000000", "0.00001",
-                            "-0.0000125", "0.000000000000000001"})
+                            "-0.0000125", "0.000000000000000001"}) {
     EXPECT_THROW(static_cast<void>(sped::generalNumber(Decimal::fromText(value))), std::range_error) << value;
+    EXPECT_THROW(sped::appendGeneralNumber(appended, Decimal::fromText(value)), std::range_error) << value;
+  }
+}
+
+// The writer's one pass over a field gives what cleaning and then encoding give.
+TEST(SpedFormat, CleaningAndEncodingInOnePass) {
+  const std::string_view texts[] = {
+      "", "plain", "a|b\r\nc\td\x01\x7f", "Metalúrgica Serra — Ltda € œ", "\xC3", "\xC3\n", "\xC3|a",
+      "\xE2\x82", "ok\xFF\xFE|", std::string_view("x\0y", 3), "\xF0\x9F\x98\x80 emoji", "\xC3\xA7\x7f\xC3\xA3o",
+  };
+  for (std::string_view text : texts) {
+    std::string once = "|";
+    sped::appendCleanedWindows1252(once, text);
+    std::string twoSteps = "|";
+    twoSteps += sped::toWindows1252(sped::cleanedText(text));
+    EXPECT_EQ(once, twoSteps) << text;
+  }
 }
 
 TEST(SpedFormat, CleanedTextHasNoSeparatorOrControlCharacter) {

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <system_error>
 #include <vector>
 
@@ -79,6 +80,49 @@ TEST(SpedWriter, LineNumbersArePhysicalWhenAFieldHoldsLineBreaks) {
   EXPECT_EQ(writer.totalLines(), 3);  // records, as 9999 counts them
   EXPECT_EQ(writer.physicalLines(), 5);
   writer.close();
+}
+
+// A group written apart (on another thread, say) and joined in its place is
+// the same file, with the same counts and line numbers, as one written in order.
+TEST(SpedWriter, AGroupWrittenApartJoinsInItsPlace) {
+  testing_files::ScratchFolder folder;
+  const auto head = [](SpedWriter& w) {
+    w.write("0000", "x");
+    w.begin("J801").document("one\r\ntwo").end();  // two physical lines
+  };
+  const auto group = [](SpedWriter& w) {
+    for (int i = 0; i < 3000; ++i) w.write(i % 2 == 0 ? "I200" : "I250", i, Decimal::fromText("10.50"));
+    w.begin("J801").document("a\r\nb").end();
+  };
+  const auto tail = [](SpedWriter& w) {
+    w.write("I250", "last");
+    w.writeClosing("I990");
+  };
+  std::string inOrder;
+  auto reference = memoryWriter(inOrder);
+  head(reference);
+  group(reference);
+  tail(reference);
+
+  std::string joined;
+  auto writer = memoryWriter(joined);
+  auto apart = SpedWriter::group(folder.path(), {.bufferBytes = 1024});
+  group(apart);
+  head(writer);
+  writer.append(apart);
+  EXPECT_THROW(writer.append(apart), std::logic_error) << "a group joins once";
+  tail(writer);
+  for (const char* code : {"0000", "I200", "I250", "J801", "I990"}) {
+    EXPECT_EQ(writer.recordCount(code), reference.recordCount(code)) << code;
+    EXPECT_EQ(writer.firstLineOf(code), reference.firstLineOf(code)) << code;
+  }
+  EXPECT_EQ(writer.blockLines('I'), reference.blockLines('I'));
+  EXPECT_EQ(writer.totalLines(), reference.totalLines());
+  EXPECT_EQ(writer.physicalLines(), reference.physicalLines());
+  reference.close();
+  writer.close();
+  EXPECT_EQ(joined, inOrder);
+  EXPECT_TRUE(std::filesystem::is_empty(folder.path())) << "the group's file has no name";
 }
 
 TEST(SpedWriter, TrimsEveryValueOnlyWhenAsked) {

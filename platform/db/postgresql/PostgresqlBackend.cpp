@@ -71,6 +71,10 @@ class PostgresqlStatement final : public Statement {
   std::string columnName(int index) const override;
   std::string columnDeclaredType(int index) const override;
   Value column(int index) const override;
+  bool columnIsNull(int index) const override { return PQgetisnull(result_.get(), row_, index) != 0; }
+  std::string_view columnText(int index) const override {
+    return {PQgetvalue(result_.get(), row_, index), static_cast<std::size_t>(PQgetlength(result_.get(), row_, index))};
+  }
   std::int64_t changes() const override { return changes_; }
 
  private:
@@ -284,6 +288,24 @@ std::unique_ptr<Backend> connectPostgresql(const std::string& target) {
   PQsetNoticeProcessor(raw, ignoreNotice, nullptr);
   backend->execute(std::string(kSessionSettings) + "; SET client_min_messages = warning");
   return backend;
+}
+
+std::unique_ptr<Backend> connectLikePostgresql(pg_conn* handle) {
+  if (handle == nullptr) throw DbError("database is not connected");
+  PQconninfoOption* options = PQconninfo(handle);
+  if (options == nullptr) throw DbError("the connection's parameters cannot be read");
+  std::string target;
+  for (const PQconninfoOption* option = options; option->keyword != nullptr; ++option) {
+    if (option->val == nullptr || *option->val == '\0') continue;
+    target += std::string(option->keyword) + "='";
+    for (const char* c = option->val; *c != '\0'; ++c) {
+      if (*c == '\'' || *c == '\\') target += '\\';
+      target += *c;
+    }
+    target += "' ";
+  }
+  PQconninfoFree(options);
+  return connectPostgresql(target);
 }
 
 std::unique_ptr<Backend> attachPostgresql(pg_conn* handle) {

@@ -19,6 +19,10 @@ std::unique_ptr<Backend> connectPostgresql(const std::string& target);
 // only lets go of it. Throws DbError when it is null or not connected.
 std::unique_ptr<Backend> attachPostgresql(pg_conn* handle);
 
+// Another connection to the database `handle` is connected to, as the same
+// user, with the parameters it was made with (libpq's own record of them).
+std::unique_ptr<Backend> connectLikePostgresql(pg_conn* handle);
+
 // The target with any password in it blanked out, for messages.
 std::string withoutPassword(const std::string& target);
 

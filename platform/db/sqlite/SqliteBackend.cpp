@@ -109,6 +109,27 @@ class SqliteStatement final : public Statement {
   Value column(int index) const override {
     return columnValue(statement_, index, kinds_[static_cast<std::size_t>(index)]);
   }
+  bool columnIsNull(int index) const override { return sqlite3_column_type(statement_, index) == SQLITE_NULL; }
+  std::string_view columnText(int index) const override {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, index));
+    if (text == nullptr) return {};
+    return {text, static_cast<std::size_t>(sqlite3_column_bytes(statement_, index))};
+  }
+  std::int64_t columnInteger(int index) const override {
+    switch (sqlite3_column_type(statement_, index)) {
+      case SQLITE_INTEGER: return sqlite3_column_int64(statement_, index);
+      case SQLITE_NULL: return 0;
+      default: return column(index).asInt();
+    }
+  }
+  Decimal columnDecimal(int index) const override {
+    switch (sqlite3_column_type(statement_, index)) {
+      case SQLITE_INTEGER: return Decimal(sqlite3_column_int64(statement_, index));
+      case SQLITE_FLOAT: return Decimal::fromDouble(sqlite3_column_double(statement_, index));
+      case SQLITE_NULL: return {};
+      default: return column(index).asDecimal();
+    }
+  }
   std::int64_t changes() const override { return sqlite3_changes64(handle_); }
 
  private:
@@ -182,7 +203,10 @@ class SqliteBackend final : public Backend {
 
 std::unique_ptr<Backend> openUri(const std::string& name, const std::string& uri, int flags) {
   sqlite3* handle = nullptr;
-  const int rc = sqlite3_open_v2(uri.c_str(), &handle, flags, nullptr);
+  // A Connection is used by one thread at a time (DESIGN.md), so the handle
+  // needs no mutex of its own; the engine would take one on every call, the
+  // reading of each column included.
+  const int rc = sqlite3_open_v2(uri.c_str(), &handle, flags | SQLITE_OPEN_NOMUTEX, nullptr);
   auto backend = std::make_unique<SqliteBackend>(handle, true);  // owns the handle even on failure, to close it
   if (rc != SQLITE_OK) throw DbError("cannot open database \"" + name + "\": " + sqlite3_errstr(rc), rc);
   backend->configure();

@@ -86,6 +86,29 @@ TEST(Query, EachTypeComesBackAsItWasBound) {
   }
 }
 
+// The readers of long streams give what field() gives, without building a Value.
+TEST(Query, RowsReadWithoutValuesReadAsFieldsDo) {
+  auto c = sampleDatabase();
+  c.execute("INSERT INTO ITEM(ID, NOME, VALOR, QUANTIDADE) VALUES (1, 'Conta 1.1', 150.5, 3),"
+            " (2, NULL, NULL, NULL), (3, '', -0.01, -123456789012345678)");
+  Query q(c, "SELECT ID, NOME, VALOR, QUANTIDADE FROM ITEM ORDER BY ID");
+  int rows = 0;
+  for (q.open(); !q.eof(); q.next(), ++rows) {
+    SCOPED_TRACE(q.field(0).asText());
+    EXPECT_EQ(q.integer(0), q.field(0).asInt());
+    EXPECT_EQ(q.isNull(1), q.field(1).isNull());
+    EXPECT_EQ(std::string(q.text(1)), q.field(1).asText());
+    for (int column : {2, 3}) {
+      EXPECT_EQ(q.isNull(column), q.field(column).isNull());
+      EXPECT_EQ(q.decimal(column), q.field(column).asDecimal());
+    }
+  }
+  EXPECT_EQ(rows, 3);
+  q.open();
+  EXPECT_EQ(q.integer(3), 3);
+  EXPECT_THROW(static_cast<void>(q.text(4)), DbError);
+}
+
 TEST(Query, MissingParameterAndBadSqlRaiseTheEngineMessage) {
   auto c = sampleDatabase();
   Query q(c, "SELECT * FROM ITEM WHERE ID = :id");

@@ -44,17 +44,25 @@ std::vector<ResultAccount> resultBalances(db::Connection& connection, const db::
       accounts.push_back({trimmed(query.field(1).asText()), {}, {}});
     }
   }
+  // The daily balances give the start (the days before the period) and the
+  // period's movement; the items of the period's closing entries (ORIGEM 9,
+  // a few) are taken out of the movement again. The daily balances hold the
+  // items' sums to the cent (41_entry_triggers.sql), and reading them costs a
+  // fraction of reading every item of the period.
   {
     db::Query query(connection,
-                    "SELECT s.CODIGO_CONTA_CONTABIL, DSUM(s.TOTAL_DEBITO), DSUM(s.TOTAL_CREDITO)"
+                    "SELECT s.CODIGO_CONTA_CONTABIL, s.DATA, s.TOTAL_DEBITO, s.TOTAL_CREDITO"
                     "  FROM SALDO_CONTA s JOIN CONTA_CONTABIL c ON c.CODIGO_CONTA_CONTABIL = s.CODIGO_CONTA_CONTABIL"
-                    " WHERE c.CODIGO_EMPRESA = :empresa AND c.GRUPO_CONTAS = 4 AND s.DATA < :inicio"
-                    " GROUP BY s.CODIGO_CONTA_CONTABIL");
+                    " WHERE c.CODIGO_EMPRESA = :empresa AND c.GRUPO_CONTAS = 4 AND s.DATA <= :fim");
     query.setParam("empresa", company);
-    query.setParam("inicio", from);
-    for (query.open(); !query.eof(); query.next())
-      if (auto it = byId.find(query.field(0).asInt()); it != byId.end())
-        accounts[it->second].start += difference(query, 1, 2);
+    query.setParam("fim", to);
+    const std::string start = from.asDate().iso();  // dates compare as their ISO text
+    for (query.open(); !query.eof(); query.next()) {
+      const auto it = byId.find(query.integer(0));
+      if (it == byId.end()) continue;
+      ResultAccount& account = accounts[it->second];
+      (query.text(1) < start ? account.start : account.movement) += query.decimal(2) - query.decimal(3);
+    }
   }
   {
     db::Query query(connection,
@@ -63,7 +71,7 @@ std::vector<ResultAccount> resultBalances(db::Connection& connection, const db::
                     "  FROM LANCAMENTO_CONTABIL l"
                     "  JOIN ITEM_LANCAMENTO_CONTABIL i ON i.ID_LANCAMENTO_CONTABIL = l.ID_LANCAMENTO_CONTABIL"
                     "  JOIN CONTA_CONTABIL c ON c.CODIGO_CONTA_CONTABIL = i.CODIGO_CONTA_CONTABIL"
-                    " WHERE l.CODIGO_EMPRESA = :empresa AND l.DATA BETWEEN :inicio AND :fim AND l.ORIGEM <> 9"
+                    " WHERE l.CODIGO_EMPRESA = :empresa AND l.DATA BETWEEN :inicio AND :fim AND l.ORIGEM = 9"
                     "   AND c.GRUPO_CONTAS = 4"
                     " GROUP BY i.CODIGO_CONTA_CONTABIL");
     query.setParam("empresa", company);
@@ -71,7 +79,7 @@ std::vector<ResultAccount> resultBalances(db::Connection& connection, const db::
     query.setParam("fim", to);
     for (query.open(); !query.eof(); query.next())
       if (auto it = byId.find(query.field(0).asInt()); it != byId.end())
-        accounts[it->second].movement += difference(query, 1, 2);
+        accounts[it->second].movement -= difference(query, 1, 2);
   }
   // Roll up: in classification order an account's descendants follow it.
   std::sort(accounts.begin(), accounts.end(),

@@ -95,7 +95,7 @@ TEST_F(DatabaseOpening, RefusesWhatIsNoErpDatabaseOfAKnownVersionAndChangesNothi
          db::Connection raw = db::Connection::openExisting(p.string());
          raw.execute("UPDATE ERP_VERSAO_ESQUEMA SET VERSAO = 7");
        },
-       true, "schema version 7, newer than version 1"},
+       true, "schema version 7, newer than version"},
   };
   for (const RefusedFile& refused : cases) {
     SCOPED_TRACE(refused.name);

@@ -65,12 +65,27 @@ TEST_F(ErpDatabaseFile, RefusesANewerSchemaAndLeavesTheFileAlone) {
     openDatabase(path("erp.db"));
     FAIL() << "a newer schema was accepted";
   } catch (const SchemaVersionError& error) {
-    EXPECT_NE(std::string(error.what()).find("schema version 99, newer than version 1"), std::string::npos)
+    EXPECT_NE(std::string(error.what())
+                  .find("schema version 99, newer than version " + std::to_string(kSchemaVersion)),
+              std::string::npos)
         << error.what();
   }
   db::Connection raw = db::Connection::openExisting(path("erp.db"));
   db::Query version(raw, "SELECT VERSAO FROM ERP_VERSAO_ESQUEMA");
   EXPECT_EQ(version.scalar().asInt(), 99);
+}
+
+// Version 2 added the index the ECD reads its entries in.
+TEST_F(ErpDatabaseFile, AVersionOneFileOpensUpgraded) {
+  createDatabaseFile(path("erp.db"));
+  {
+    db::Connection raw = db::Connection::openExisting(path("erp.db"));
+    raw.execute("DROP INDEX IX_LANCAMENTO_EMPRESA_DOCUMENTO; UPDATE ERP_VERSAO_ESQUEMA SET VERSAO = 1");
+  }
+  db::Connection db = openDatabase(path("erp.db"));
+  EXPECT_EQ(schemaVersion(db), kSchemaVersion);
+  db::Query index(db, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = 'IX_LANCAMENTO_EMPRESA_DOCUMENTO'");
+  EXPECT_EQ(index.scalar().asInt(), 1);
 }
 
 TEST_F(ErpDatabaseFile, RefusesAFileThatIsNoErpDatabase) {
@@ -94,6 +109,7 @@ TEST(ErpSchemaUpgrade, BringsAnOlderSchemaUpStepByStep) {
 
 TEST(ErpSchemaUpgrade, AMissingStepChangesNothing) {
   db::Connection db = testing::emptyErpDatabase();
+  db.execute("UPDATE ERP_VERSAO_ESQUEMA SET VERSAO = 1");
   const SchemaUpgrade steps[] = {{1, "CREATE TABLE SEGUNDA (X INTEGER)"}};
   EXPECT_THROW(upgradeSchema(db, steps, 3), SchemaVersionError);
   EXPECT_EQ(schemaVersion(db), 1);

@@ -73,6 +73,20 @@ std::string sha1Of(const std::filesystem::path& file) {
   return hex;
 }
 
+// The run's parameters for the demo company's closed year, as the command line has them.
+EcdParameters demoParameters(db::Connection& connection, const erp::DemoSummary& demo,
+                             const std::filesystem::path& target) {
+  EcdParameters p;
+  p.company = demo.companyCode;
+  p.branchLines = companyBranchLines(connection, demo.companyCode);
+  p.initialDate = db::Date(2024, 1, 1);
+  p.finalDate = db::Date(2024, 12, 31);
+  p.orderNumber = "1";
+  p.targetPath = target.string();
+  p.assessmentId = demo.closedAssessment;
+  return p;
+}
+
 // The demo company as the command line creates it by default, and the ECD of its
 // closed year as the command line writes it.
 struct DemoCompanyRun {
@@ -81,18 +95,10 @@ struct DemoCompanyRun {
   ScratchFolder folder;
   EcdResult result;
 
-  DemoCompanyRun() {
-    EcdParameters p;
-    p.company = demo.companyCode;
-    p.branchLines = companyBranchLines(connection, demo.companyCode);
-    p.initialDate = db::Date(2024, 1, 1);
-    p.finalDate = db::Date(2024, 12, 31);
-    p.orderNumber = "1";
-    p.targetPath = (folder / "ECD.txt").string();
-    p.assessmentId = demo.closedAssessment;
-    result = runEcd(connection, p, ecdLayout("9.00"));
-  }
+  DemoCompanyRun() { result = runEcd(connection, demoParameters(connection, demo, folder / "ECD.txt"), ecdLayout("9.00")); }
 };
+
+constexpr const char* kDemoFileDigest = "4a9487e5cbf26da41b787803dd1fd88a6ec38783";
 
 // The demo company's ECD, as the command line writes it by default, byte for
 // byte: any change to a line of it shows here and must be meant.
@@ -100,7 +106,22 @@ TEST(EcdDemoCompany, TheDemoCompanysFileIsUnchanged) {
   DemoCompanyRun run;
   ASSERT_EQ(run.result.outcome, EcdOutcome::Completed) << run.result.error;
   EXPECT_EQ(run.result.counts.totalLines, 101776);
-  EXPECT_EQ(sha1Of(run.result.file), "4a9487e5cbf26da41b787803dd1fd88a6ec38783");
+  EXPECT_EQ(sha1Of(run.result.file), kDemoFileDigest);
+}
+
+// On a database file, with more than one core, the record groups (I075; I200
+// with I250) are written on threads of their own through readers of the run's
+// snapshot and joined in their place: the file is the same, byte for byte.
+TEST(EcdDemoCompany, TheDemoCompanysFileIsTheSameWithItsGroupsWrittenApart) {
+  db::Connection memory = erp::testing::emptyErpDatabase();
+  const erp::DemoSummary demo = erp::generateDemoCompany(memory, erp::DemoOptions{});
+  ScratchFolder folder;
+  erp::testing::SharedSessions sessions = erp::testing::sharedSessions(std::move(memory), folder.path());
+  const EcdResult result =
+      runEcd(sessions.first, demoParameters(sessions.first, demo, folder / "ECD.txt"), ecdLayout("9.00"));
+  ASSERT_EQ(result.outcome, EcdOutcome::Completed) << result.error;
+  EXPECT_EQ(result.counts.totalLines, 101776);
+  EXPECT_EQ(sha1Of(result.file), kDemoFileDigest);
 }
 
 // Its balance sheet has the two roots the validator accepts, assets (A) and

@@ -49,5 +49,27 @@ TEST_F(EcdTest, HistoriesAreCleanedCutAndListedOncePerCodeAndDescription) {
   expectConsistentSpedFile(lines);
 }
 
+// The lines of histories sent per item come in item order, whether the items
+// are read in their table's order (entries numbered close together) or
+// through their entries and sorted (an entry numbered far from the others).
+TEST_F(EcdTest, PerItemHistoriesComeInItemOrderHoweverTheEntriesAreNumbered) {
+  // Entry 11's item was posted after entry 12's.
+  sql("INSERT INTO LANCAMENTO_CONTABIL (ID_LANCAMENTO_CONTABIL, CODIGO_EMPRESA, DATA, ORIGEM, ID_HISTORICO,"
+      " DOCUMENTO) VALUES (11, 1, '2024-01-15', 1, 2, 'A'), (12, 1, '2024-01-16', 1, 2, 'B');"
+      "INSERT INTO ITEM_LANCAMENTO_CONTABIL (ID_ITEM_LANCAMENTO, ID_LANCAMENTO_CONTABIL, CODIGO_CONTA_CONTABIL,"
+      " ID_FILIAL, TIPO, VALOR) VALUES (50, 11, 3, 0, 'D', 1), (40, 12, 3, 0, 'D', 2);");
+  const std::vector<std::string> expected = {"|I075|5|Transferência TR-1 Entre contas - banco|",
+                                             "|I075|6|Transferência TR-1 Entre contas -|",
+                                             "|I075|10|Venda|",
+                                             "|I075|40|Transferência B  -|",
+                                             "|I075|50|Transferência A  -|"};
+  EXPECT_EQ(recordsOf(generate(parameters()), "I075"), expected);
+  sql("INSERT INTO LANCAMENTO_CONTABIL (ID_LANCAMENTO_CONTABIL, CODIGO_EMPRESA, DATA, ORIGEM) VALUES"
+      " (90000000, 1, '2024-02-10', 1);"
+      "INSERT INTO ITEM_LANCAMENTO_CONTABIL (ID_ITEM_LANCAMENTO, ID_LANCAMENTO_CONTABIL, CODIGO_CONTA_CONTABIL,"
+      " ID_FILIAL, TIPO, VALOR) VALUES (60, 90000000, 3, 0, 'D', 3);");
+  EXPECT_EQ(recordsOf(generate(parameters()), "I075"), expected);
+}
+
 }  // namespace
 }  // namespace apuracao::sped::ecd::testing
