@@ -101,6 +101,9 @@ void createServerDatabase(const std::string& target, const std::function<void(db
   initializeSchema(connection);
   if (fill) fill(connection);
   transaction.commit();
+  // The server plans by its statistics: without them, a database just filled
+  // is read as if its tables were empty (nested loops over every entry).
+  connection.execute("ANALYZE");
 }
 
 }  // namespace
