@@ -100,10 +100,11 @@ void createServerDatabase(const std::string& target, const std::function<void(db
   installServerSide(connection);
   initializeSchema(connection);
   if (fill) fill(connection);
-  transaction.commit();
   // The server plans by its statistics: without them, a database just filled
   // is read as if its tables were empty (nested loops over every entry).
+  // Taken in the same transaction, so that a failure still leaves it empty.
   connection.execute("ANALYZE");
+  transaction.commit();
 }
 
 }  // namespace
