@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <stdexcept>
 #include <string>
@@ -182,5 +183,90 @@ struct RatioReporter : benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
   }
 };
+
+// A generation benchmark: the book's run against one scan of the same items,
+// one iteration each, in one process, then a summary line with their ratio.
+struct GenerationBenchmark {
+  std::string program;  // "bench_ecd"
+  std::string book;     // "ECD"
+  std::string run;      // the run's benchmark name, "ecd_90"
+  // Sets the run up once the database is open: the returned callable runs it
+  // once (its progress to `report`, empty without --phases) and returns its lines.
+  std::function<std::function<std::int64_t()>(db::Connection& connection, const ClosedAssessment& assessment,
+                                              const std::filesystem::path& folder,
+                                              std::function<void(std::string_view, std::int64_t)> report)>
+      prepare;
+  // What the summary adds after the lines per second ("on 2 core(s)"); may be empty.
+  std::function<std::string()> note;
+};
+
+// The benchmark program's main: its flags, a scratch folder removed at the end,
+// the demo database (made at the scale asked for, or the one --db names).
+inline int runGenerationBenchmark(int argc, char** argv, const GenerationBenchmark& bench) {
+  benchmark::Initialize(&argc, argv);
+  DemoSettings settings;
+  if (!parseDemoSettings(argc, argv, bench.program, settings)) return 2;
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / (bench.program + "_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  int status = 0;
+  try {
+    const std::filesystem::path file =
+        settings.database.empty() ? folder / "demo.db" : std::filesystem::path(settings.database);
+    if (settings.database.empty()) createDemoDatabase(file, settings);
+    db::Connection connection = erp::openDatabase(file.string());
+    const ClosedAssessment assessment = firstClosedAssessment(connection);
+    PhaseTimes phases;
+    std::function<void(std::string_view, std::int64_t)> report;
+    if (settings.phases) report = [&phases](std::string_view code, std::int64_t lines) { phases.report(code, lines); };
+    const std::function<std::int64_t()> runOnce = bench.prepare(connection, assessment, folder, report);
+    scanPeriodItems(connection, assessment);  // the same warm cache for both
+
+    const std::string name = (settings.database.empty() ? "scale:" + std::to_string(settings.scale) : "db") +
+                             (connection.isPostgresql() ? "/postgresql" : "/sqlite");
+    std::int64_t rows = 0;
+    std::int64_t lines = 0;
+    double peak = 0;
+    benchmark::RegisterBenchmark(("items_scan/" + name).c_str(), [&](benchmark::State& state) {
+      for (auto _ : state) rows = scanPeriodItems(connection, assessment);
+      state.counters["rows"] = static_cast<double>(rows);
+      state.counters["rows_per_s"] =
+          benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsIterationInvariantRate);
+    })->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+    benchmark::RegisterBenchmark((bench.run + "/" + name).c_str(), [&](benchmark::State& state) {
+      for (auto _ : state) {
+        phases.restart();
+        try {
+          lines = runOnce();
+        } catch (const std::exception& error) {
+          state.SkipWithError(error.what());
+          break;
+        }
+      }
+      peak = peakResidentMegabytes();
+      state.counters["lines"] = static_cast<double>(lines);
+      state.counters["lines_per_s"] =
+          benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsIterationInvariantRate);
+      state.counters["peak_MB"] = peak;
+    })->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+    RatioReporter reporter("items_scan", bench.run);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (reporter.scanSeconds > 0 && reporter.runSeconds > 0) {
+      const std::string note = bench.note ? bench.note() : std::string();
+      std::cout << bench.book << " " << reporter.runSeconds << " s for " << lines << " lines, scan "
+                << reporter.scanSeconds << " s for " << rows << " items: ratio "
+                << reporter.runSeconds / reporter.scanSeconds << " (aim <= 2), "
+                << static_cast<double>(lines) / reporter.runSeconds << " lines/s" << (note.empty() ? "" : " ") << note
+                << ", peak " << peak << " MB\n";
+    }
+  } catch (const std::exception& error) {
+    std::cerr << bench.program << ": " << error.what() << '\n';
+    status = 1;
+  }
+  std::filesystem::remove_all(folder);
+  benchmark::Shutdown();
+  return status;
+}
 
 }  // namespace apuracao::benchmarks

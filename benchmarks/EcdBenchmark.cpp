@@ -22,10 +22,9 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <iostream>
+#include <functional>
+#include <stdexcept>
 #include <string>
-
-#include <unistd.h>
 
 #include "benchmarks/DemoBenchmark.h"
 #include "sped/ecd/BranchMemo.h"
@@ -54,66 +53,22 @@ ecd::EcdParameters parametersFor(apuracao::db::Connection& connection, const ben
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  bench::DemoSettings settings;
-  if (!bench::parseDemoSettings(argc, argv, "bench_ecd", settings)) return 2;
-
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("bench_ecd_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-  try {
-    const std::filesystem::path file =
-        settings.database.empty() ? folder / "demo.db" : std::filesystem::path(settings.database);
-    if (settings.database.empty()) bench::createDemoDatabase(file, settings);
-    apuracao::db::Connection connection = apuracao::erp::openDatabase(file.string());
-    const bench::ClosedAssessment assessment = bench::firstClosedAssessment(connection);
-    ecd::EcdParameters parameters = parametersFor(connection, assessment, folder / "ECD.txt");
-    bench::PhaseTimes phases;
-    if (settings.phases)
-      parameters.progress.report = [&phases](std::string_view code, std::int64_t lines) { phases.report(code, lines); };
-    bench::scanPeriodItems(connection, assessment);  // the same warm cache for both
-
-    const std::string name = (settings.database.empty() ? "scale:" + std::to_string(settings.scale) : "db") +
-                             (connection.isPostgresql() ? "/postgresql" : "/sqlite");
-    std::int64_t rows = 0;
-    std::int64_t lines = 0;
-    double peak = 0;
-    benchmark::RegisterBenchmark(("items_scan/" + name).c_str(), [&](benchmark::State& state) {
-      for (auto _ : state) rows = bench::scanPeriodItems(connection, assessment);
-      state.counters["rows"] = static_cast<double>(rows);
-      state.counters["rows_per_s"] =
-          benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsIterationInvariantRate);
-    })->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-    benchmark::RegisterBenchmark(("ecd_90/" + name).c_str(), [&](benchmark::State& state) {
-      for (auto _ : state) {
-        phases.restart();
-        const ecd::EcdResult result = ecd::runEcd(connection, parameters, ecd::ecdLayout("9.00"));
-        if (result.outcome != ecd::EcdOutcome::Completed || !result.countsFilledIn) {
-          state.SkipWithError((result.error + result.message.text).c_str());
-          break;
-        }
-        lines = result.counts.totalLines;
-      }
-      peak = bench::peakResidentMegabytes();
-      state.counters["lines"] = static_cast<double>(lines);
-      state.counters["lines_per_s"] =
-          benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsIterationInvariantRate);
-      state.counters["peak_MB"] = peak;
-    })->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-
-    bench::RatioReporter reporter("items_scan", "ecd_90");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (reporter.scanSeconds > 0 && reporter.runSeconds > 0)
-      std::cout << "ECD " << reporter.runSeconds << " s for " << lines << " lines, scan " << reporter.scanSeconds
-                << " s for " << rows << " items: ratio " << reporter.runSeconds / reporter.scanSeconds
-                << " (aim <= 2), " << static_cast<double>(lines) / reporter.runSeconds << " lines/s on "
-                << ecd::availableCores() << " core(s), peak " << peak << " MB\n";
-  } catch (const std::exception& error) {
-    std::cerr << "bench_ecd: " << error.what() << '\n';
-    std::filesystem::remove_all(folder);
-    return 1;
-  }
-  std::filesystem::remove_all(folder);
-  benchmark::Shutdown();
-  return 0;
+  return bench::runGenerationBenchmark(
+      argc, argv,
+      {.program = "bench_ecd",
+       .book = "ECD",
+       .run = "ecd_90",
+       .prepare =
+           [](apuracao::db::Connection& connection, const bench::ClosedAssessment& assessment,
+              const std::filesystem::path& folder, std::function<void(std::string_view, std::int64_t)> report) {
+             ecd::EcdParameters parameters = parametersFor(connection, assessment, folder / "ECD.txt");
+             parameters.progress.report = std::move(report);
+             return std::function<std::int64_t()>([&connection, parameters] {
+               const ecd::EcdResult result = ecd::runEcd(connection, parameters, ecd::ecdLayout("9.00"));
+               if (result.outcome != ecd::EcdOutcome::Completed || !result.countsFilledIn)
+                 throw std::runtime_error(result.error + result.message.text);
+               return result.counts.totalLines;
+             });
+           },
+       .note = [] { return "on " + std::to_string(ecd::availableCores()) + " core(s)"; }});
 }
