@@ -41,6 +41,8 @@ db::Connection copyOf(const db::Connection& source) {
   return copy;
 }
 
+void fillDemoCompany(db::Connection& connection) { generateDemoCompany(connection, DemoOptions{}); }
+
 db::Connection buildTinyCompany() {
   db::Connection connection = createMemoryDatabase();
   db::Transaction transaction(connection);
@@ -151,6 +153,23 @@ db::Connection erpDatabaseWithTinyCompany() {
   if (auto* server = postgresqlDatabases()) return server->copy("tiny", fillTinyCompany);
   static const db::Connection tiny = buildTinyCompany();
   return copyOf(tiny);
+}
+
+DemoDatabase erpDatabaseWithDemoCompany() {
+  // The default demo's head office and closed year (DemoSummary of DemoOptions{}).
+  constexpr std::int64_t kCompany = 1;
+  constexpr std::int64_t kClosed = 1;
+  if (auto* server = postgresqlDatabases()) return {server->copy("demo", fillDemoCompany), kCompany, kClosed};
+  static const db::Connection demo = [] {
+    db::Connection connection = createMemoryDatabase();
+    db::Transaction transaction(connection);
+    const DemoSummary summary = generateDemoCompany(connection, DemoOptions{});
+    if (summary.companyCode != kCompany || summary.closedAssessment != kClosed)
+      throw db::DbError("the demo company is no longer company 1 with its closed year 1");
+    transaction.commit();
+    return connection;
+  }();
+  return {copyOf(demo), kCompany, kClosed};
 }
 
 bool onPostgresql() { return db::testing::testServer().has_value(); }

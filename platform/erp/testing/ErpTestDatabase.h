@@ -27,6 +27,17 @@ inline constexpr int kTinyYear = 2024;
 inline constexpr std::int64_t kTinyCompany = 1;
 db::Connection erpDatabaseWithTinyCompany();
 
+// The demo company as `apuracao init-db --demo` makes it (DemoOptions{}): a year
+// of some 20,000 entries, consolidation, LALUR and LACS books. On PostgreSQL it
+// is copied from a template built once per server, so a test pays for a copy
+// rather than for the demo.
+struct DemoDatabase {
+  db::Connection connection;
+  std::int64_t company = 0;           // the head office
+  std::int64_t closedAssessment = 0;  // its closed year
+};
+DemoDatabase erpDatabaseWithDemoCompany();
+
 // A second connection to the database `connection` is on (PostgreSQL only: an
 // in-memory SQLite database has no second connection), with the server side
 // installed; it does not drop the database when closed.

@@ -90,8 +90,9 @@ EcdParameters demoParameters(db::Connection& connection, const erp::DemoSummary&
 // The demo company as the command line creates it by default, and the ECD of its
 // closed year as the command line writes it.
 struct DemoCompanyRun {
-  db::Connection connection = erp::testing::emptyErpDatabase();
-  erp::DemoSummary demo = erp::generateDemoCompany(connection, erp::DemoOptions{});
+  erp::testing::DemoDatabase database = erp::testing::erpDatabaseWithDemoCompany();
+  db::Connection& connection = database.connection;
+  erp::DemoSummary demo{.companyCode = database.company, .closedAssessment = database.closedAssessment};
   ScratchFolder folder;
   EcdResult result;
 

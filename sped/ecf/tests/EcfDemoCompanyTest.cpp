@@ -57,8 +57,9 @@ std::map<std::string, Year> yearsFromI155(const std::vector<std::string>& ecd) {
 }
 
 TEST(EcfDemoCompany, TheFileAgreesWithItsCountsAndItsBalancesWithTheEcdOfTheYear) {
-  db::Connection connection = erp::testing::emptyErpDatabase();
-  const erp::DemoSummary demo = erp::generateDemoCompany(connection, erp::DemoOptions{});
+  erp::testing::DemoDatabase database = erp::testing::erpDatabaseWithDemoCompany();
+  db::Connection& connection = database.connection;
+  const erp::DemoSummary demo{.companyCode = database.company, .closedAssessment = database.closedAssessment};
   ScratchFolder folder;
 
   EcfParameters p;

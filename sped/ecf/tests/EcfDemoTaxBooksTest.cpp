@@ -31,8 +31,9 @@ using ecd::testing::signedAmount;
 
 // The demo company as the command line creates it by default, and its closed year's ECF.
 struct DemoEcf {
-  db::Connection connection = erp::testing::emptyErpDatabase();
-  erp::DemoSummary demo = erp::generateDemoCompany(connection, erp::DemoOptions{});
+  erp::testing::DemoDatabase database = erp::testing::erpDatabaseWithDemoCompany();
+  db::Connection& connection = database.connection;
+  erp::DemoSummary demo{.companyCode = database.company, .closedAssessment = database.closedAssessment};
   std::vector<std::string> lines;
 
   DemoEcf() {
