@@ -45,7 +45,7 @@ ecd::EcdParameters parametersFor(apuracao::db::Connection& connection, const ben
   p.initialDate = assessment.initialDate;
   p.finalDate = assessment.finalDate;
   p.branchLines = ecd::companyBranchLines(connection, assessment.company);
-  p.orderNumber = "1";
+  p.orderNumber = std::string("1");  // (assigning the literal trips a false -Wrestrict of g++ 12 at -O3)
   p.targetPath = target.string();
   return p;
 }
