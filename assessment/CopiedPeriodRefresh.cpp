@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "assessment/SqlText.h"
+#include "platform/db/SqlText.h"
 #include "assessment/TaxBookLineLinks.h"
 #include "assessment/TaxBookTotals.h"
 #include "platform/db/Query.h"
@@ -12,7 +12,7 @@
 namespace apuracao::assessment {
 
 void AtualizaPeriodoCopiado(db::Connection& connection, const TaxBook& book, const CopyDestination& destino) {
-  const std::string period = sqlText({" FROM ", book.periodTable, " p WHERE p.ID_APURACAO_CONTABIL = :apuracao",
+  const std::string period = db::sqlText({" FROM ", book.periodTable, " p WHERE p.ID_APURACAO_CONTABIL = :apuracao",
                                       " AND p.DATA_INICIAL = :inicio AND p.DATA_FINAL = :fim"});
   const auto bind = [&](db::Query& query) {
     query.setParam("apuracao", destino.idApuracaoContabil);
@@ -22,7 +22,7 @@ void AtualizaPeriodoCopiado(db::Connection& connection, const TaxBook& book, con
 
   // Account rows without links: the period's own entries.
   db::Query unlinked(connection,
-                     sqlText({"SELECT c.", book.accountsKey, ", c.CODIGO_CONTA_CONTABIL FROM ", book.accountsTable,
+                     db::sqlText({"SELECT c.", book.accountsKey, ", c.CODIGO_CONTA_CONTABIL FROM ", book.accountsTable,
                               " c WHERE c.", book.periodKey, " IN (SELECT p.", book.periodKey, period, ")",
                               " AND NOT EXISTS (SELECT 1 FROM ", book.entriesTable, " l WHERE l.", book.accountsKey,
                               " = c.", book.accountsKey, ") ORDER BY c.", book.accountsKey}));
@@ -39,7 +39,7 @@ void AtualizaPeriodoCopiado(db::Connection& connection, const TaxBook& book, con
 
   // Lines with links take their derived value.
   db::Query linked(connection,
-                   sqlText({"SELECT p.", book.periodKey, period, " AND (EXISTS (SELECT 1 FROM ", book.accountsTable,
+                   db::sqlText({"SELECT p.", book.periodKey, period, " AND (EXISTS (SELECT 1 FROM ", book.accountsTable,
                             " c WHERE c.", book.periodKey, " = p.", book.periodKey, ") OR EXISTS (SELECT 1 FROM ",
                             book.partBEntriesTable, " b WHERE b.", book.periodKey, " = p.", book.periodKey, "))"}));
   bind(linked);

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "assessment/AccountMovement.h"
-#include "assessment/SqlText.h"
+#include "platform/db/SqlText.h"
 #include "assessment/TF_Detalhes_ParteB.h"
 #include "assessment/TaxBookAccountSearch.h"
 #include "assessment/TaxBookLineLinks.h"
@@ -107,13 +107,13 @@ std::int64_t TF_DemonstracaoLucro_Detalhes::idLinha() const {
 
 void TF_DemonstracaoLucro_Detalhes::setUpPartB() {
   db::Dataset& entries = Q_M305.dataset;
-  entries.sql.assign({sqlText({"SELECT e.", book_.partBEntriesKey, ", e.", book_.periodKey, ", e.",
+  entries.sql.assign({db::sqlText({"SELECT e.", book_.partBEntriesKey, ", e.", book_.periodKey, ", e.",
                             book_.partBEntriesAccount, ", e.VALOR, e.TIPO, b.CODIGO_CONTA, b.DESCRICAO"}),
-                      sqlText({"FROM ", book_.partBEntriesTable, " e"}),
-                      sqlText({"JOIN APURACAO_LALUR_CONTAS_PARTEB b ON b.ID_LALUR_CONTAS_PARTEB = e.",
+                      db::sqlText({"FROM ", book_.partBEntriesTable, " e"}),
+                      db::sqlText({"JOIN APURACAO_LALUR_CONTAS_PARTEB b ON b.ID_LALUR_CONTAS_PARTEB = e.",
                             book_.partBEntriesAccount}),
-                      sqlText({"WHERE e.", book_.periodKey, " = :linha"}),
-                      sqlText({"ORDER BY e.", book_.partBEntriesKey})});
+                      db::sqlText({"WHERE e.", book_.periodKey, " = :linha"}),
+                      db::sqlText({"ORDER BY e.", book_.partBEntriesKey})});
   const std::string key(book_.partBEntriesKey), period(book_.periodKey), account(book_.partBEntriesAccount);
   const char* columns[] = {key.c_str(), period.c_str(), account.c_str(), "VALOR", "TIPO"};
   data::setTableStatements(entries, book_.partBEntriesTable, book_.partBEntriesKey, columns);
@@ -144,14 +144,14 @@ void TF_DemonstracaoLucro_Detalhes::setUpPartB() {
 void TF_DemonstracaoLucro_Detalhes::setUpAccounts() {
   db::Dataset& accounts = Q_M310.dataset;
   accounts.sql.assign(
-      {sqlText({"SELECT a.", book_.accountsKey, ", a.", book_.periodKey, ", a.CODIGO_CONTA_CONTABIL, a.VALOR, a.TIPO,"}),
+      {db::sqlText({"SELECT a.", book_.accountsKey, ", a.", book_.periodKey, ", a.CODIGO_CONTA_CONTABIL, a.VALOR, a.TIPO,"}),
        "       c.CLASSIFICACAO, c.DESCRICAO, c.CONTA CONTA_CONTABIL,",
-       sqlText({"       (SELECT DSUM(t.VALOR) FROM ", book_.accountsTable, " t JOIN CONTA_CONTABIL tc"
+       db::sqlText({"       (SELECT DSUM(t.VALOR) FROM ", book_.accountsTable, " t JOIN CONTA_CONTABIL tc"
              " ON tc.CODIGO_CONTA_CONTABIL = t.CODIGO_CONTA_CONTABIL WHERE t.", book_.periodKey,
              " = :linha AND tc.CODIGO_EMPRESA = :empresa) VALOR_TOTAL"}),
-       sqlText({"FROM ", book_.accountsTable, " a"}),
+       db::sqlText({"FROM ", book_.accountsTable, " a"}),
        "JOIN CONTA_CONTABIL c ON c.CODIGO_CONTA_CONTABIL = a.CODIGO_CONTA_CONTABIL",
-       sqlText({"WHERE a.", book_.periodKey, " = :linha AND c.CODIGO_EMPRESA = :empresa"}),
+       db::sqlText({"WHERE a.", book_.periodKey, " = :linha AND c.CODIGO_EMPRESA = :empresa"}),
        "ORDER BY c.CLASSIFICACAO"});
   for (const std::string& column : {std::string(book_.accountsKey), std::string(book_.periodKey),
                                    std::string("CODIGO_CONTA_CONTABIL"), std::string("CONTA_CONTABIL")})
@@ -191,7 +191,7 @@ void TF_DemonstracaoLucro_Detalhes::setUpAccounts() {
 void TF_DemonstracaoLucro_Detalhes::setUpEntries() {
   db::Dataset& entries = Q_M312.dataset;
   // One row per item of a linked entry on the account; the totals over all of them.
-  const std::string items = sqlText(
+  const std::string items = db::sqlText(
       {"FROM ", book_.entriesTable, " x",
        " JOIN LANCAMENTO_CONTABIL l ON l.ID_LANCAMENTO_CONTABIL = x.NUMERO_LANCAMENTO",
        " JOIN ITEM_LANCAMENTO_CONTABIL i ON i.ID_LANCAMENTO_CONTABIL = l.ID_LANCAMENTO_CONTABIL",
@@ -199,11 +199,11 @@ void TF_DemonstracaoLucro_Detalhes::setUpEntries() {
        " WHERE x.", book_.accountsKey, " = :idConta"});
   const std::string signedValue = "CASE WHEN i.TIPO = 'C' THEN -i.VALOR ELSE i.VALOR END";
   entries.sql.assign(
-      {sqlText({"SELECT x.", book_.entriesKey, ", x.", book_.accountsKey,
+      {db::sqlText({"SELECT x.", book_.entriesKey, ", x.", book_.accountsKey,
              ", x.NUMERO_LANCAMENTO, l.DOCUMENTO, l.COMPLEMENTO, i.VALOR, i.TIPO, ", signedValue, " VALOR_TIPO,"}),
-       sqlText({"       (SELECT ABS(DSUM(", signedValue, ")) ", items, ") VALOR_TOTAL,"}),
-       sqlText({"       (SELECT CASE WHEN DSUM(", signedValue, ") > 0 THEN 'D' ELSE 'C' END ", items, ") TIPO_TOTAL"}),
-       items, sqlText({" ORDER BY x.NUMERO_LANCAMENTO, x.", book_.entriesKey})});
+       db::sqlText({"       (SELECT ABS(DSUM(", signedValue, ")) ", items, ") VALOR_TOTAL,"}),
+       db::sqlText({"       (SELECT CASE WHEN DSUM(", signedValue, ") > 0 THEN 'D' ELSE 'C' END ", items, ") TIPO_TOTAL"}),
+       items, db::sqlText({" ORDER BY x.NUMERO_LANCAMENTO, x.", book_.entriesKey})});
   for (const std::string& column : {std::string(book_.entriesKey), std::string(book_.accountsKey),
                                    std::string("NUMERO_LANCAMENTO")})
     entries.defineField(column, db::FieldType::Integer);
@@ -297,7 +297,7 @@ void TF_DemonstracaoLucro_Detalhes::Q_M305BeforePost() {
   if (entries.state() != db::DatasetState::Insert) return;
   entries.fieldByName(book_.periodKey).setValue(idLinha());
   entries.fieldByName(book_.partBEntriesKey)
-      .setValue(data::ProximoSequencial(connection(), sqlText({"KORVA_FIS.", book_.partBEntriesSequence})));
+      .setValue(data::ProximoSequencial(connection(), db::sqlText({"KORVA_FIS.", book_.partBEntriesSequence})));
 }
 
 // ---- storing links ----
@@ -363,7 +363,7 @@ void TF_DemonstracaoLucro_Detalhes::btnExcluirClick() {
   if (Q_M305.dataset.isEmpty() || !confirmaExclusao()) return;
   const std::int64_t key = Q_M305.dataset.fieldByName(book_.partBEntriesKey).asInteger();
   alteraVinculos([&] {
-    db::Query remove(connection(), sqlText({"DELETE FROM ", book_.partBEntriesTable, " WHERE ", book_.partBEntriesKey,
+    db::Query remove(connection(), db::sqlText({"DELETE FROM ", book_.partBEntriesTable, " WHERE ", book_.partBEntriesKey,
                                          " = :chave"}));
     remove.setParam("chave", key);
     remove.execute();
@@ -384,8 +384,8 @@ void TF_DemonstracaoLucro_Detalhes::B_AddClick() {
   alteraVinculos([&] {
     const AccountMovement movement = ValorMovimentadoPorContaContabilPeriodo(connection(), empresa, conta, inicio, fim);
     const std::int64_t idConta =
-        data::ProximoSequencial(connection(), sqlText({"KORVA_FIS.", book_.accountsSequence}));
-    db::Query insert(connection(), sqlText({"INSERT INTO ", book_.accountsTable, " (", book_.accountsKey, ", ",
+        data::ProximoSequencial(connection(), db::sqlText({"KORVA_FIS.", book_.accountsSequence}));
+    db::Query insert(connection(), db::sqlText({"INSERT INTO ", book_.accountsTable, " (", book_.accountsKey, ", ",
                                          book_.periodKey, ", CODIGO_CONTA_CONTABIL, VALOR, TIPO)"
                                          " VALUES (:chave, :linha, :conta, :valor, :tipo)"}));
     insert.setParam("chave", idConta);
@@ -407,7 +407,7 @@ void TF_DemonstracaoLucro_Detalhes::B_ExcluiClick() {
   const std::int64_t key = Q_M310.dataset.fieldByName(book_.accountsKey).asInteger();
   alteraVinculos([&] {
     db::Query remove(connection(),
-                     sqlText({"DELETE FROM ", book_.accountsTable, " WHERE ", book_.accountsKey, " = :chave"}));
+                     db::sqlText({"DELETE FROM ", book_.accountsTable, " WHERE ", book_.accountsKey, " = :chave"}));
     remove.setParam("chave", key);
     remove.execute();
   });
@@ -423,7 +423,7 @@ void TF_DemonstracaoLucro_Detalhes::btnExcluiLancClick() {
   const std::int64_t conta = Q_M310.dataset.fieldByName("CODIGO_CONTA_CONTABIL").asInteger();
   alteraVinculos([&] {
     db::Query remove(connection(),
-                     sqlText({"DELETE FROM ", book_.entriesTable, " WHERE ", book_.entriesKey, " = :chave"}));
+                     db::sqlText({"DELETE FROM ", book_.entriesTable, " WHERE ", book_.entriesKey, " = :chave"}));
     remove.setParam("chave", key);
     remove.execute();
     RecalculaConta(connection(), book_, conta, M_Linha.codigoEmpresa, idConta);

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "assessment/SearchColumnFormat.h"
-#include "assessment/SqlText.h"
+#include "platform/db/SqlText.h"
 #include "assessment/TF_DemonstracaoLucro_Detalhes.h"
 #include "framework/HabilitaEdicao.h"
 #include "framework/TF_PesquisaGlobal5.h"
@@ -55,18 +55,18 @@ TF_Detalhes_ParteB::TF_Detalhes_ParteB(ui::Component& owner, std::string name, d
       {"SELECT CASE WHEN s.X < 0 THEN -s.T ELSE s.T END DISPONIVEL,",
        "       CASE WHEN s.X < 0 THEN 'C' WHEN s.X > 0 THEN 'D' END TIPO, ABS(s.X) LANCAMENTO",
        "FROM (SELECT COALESCE(DSUM(v.X), 0) X, COALESCE(DSUM(v.T), 0) T FROM (",
-       sqlText({"  SELECT ", signedValue, " X, ", signedValue, " T"}),
-       sqlText({"    FROM ", book_.partBEntriesTable, " e"}),
-       sqlText({"    JOIN ", book_.periodTable, " p ON p.", book_.periodKey, " = e.", book_.periodKey}),
-       sqlText({"   WHERE e.", book_.partBEntriesAccount, " = :ID_C_PARTEB AND p.ID_APURACAO_CONTABIL = :apuracao"}),
+       db::sqlText({"  SELECT ", signedValue, " X, ", signedValue, " T"}),
+       db::sqlText({"    FROM ", book_.partBEntriesTable, " e"}),
+       db::sqlText({"    JOIN ", book_.periodTable, " p ON p.", book_.periodKey, " = e.", book_.periodKey}),
+       db::sqlText({"   WHERE e.", book_.partBEntriesAccount, " = :ID_C_PARTEB AND p.ID_APURACAO_CONTABIL = :apuracao"}),
        "     AND p.DATA_INICIAL = :inicio AND p.DATA_FINAL = :fim",
-       sqlText({"     AND e.", book_.partBEntriesKey, " <> :", book_.partBEntriesKey}),
+       db::sqlText({"     AND e.", book_.partBEntriesKey, " <> :", book_.partBEntriesKey}),
        "  UNION ALL SELECT 0, :SALDO_INI FROM DUAL) v) s"});
   Q_AtualizaLancamentos.dataset.defineField("DISPONIVEL", db::FieldType::Decimal).displayFormat = kMoney;
   Q_AtualizaLancamentos.dataset.defineField("LANCAMENTO", db::FieldType::Decimal).displayFormat = kMoney;
   Q_AtualizaLancamentos.dataset.defineField("TIPO", db::FieldType::Text, 1);
 
-  Q_ContaParteB.dataset.sql.assign({sqlText({"SELECT b.ID_LALUR_CONTAS_PARTEB id_lalur_contas_parteb, b.DESCRICAO ",
+  Q_ContaParteB.dataset.sql.assign({db::sqlText({"SELECT b.ID_LALUR_CONTAS_PARTEB id_lalur_contas_parteb, b.DESCRICAO ",
                                           contasLivres(true)})});
 
   edtCodigo.setDataSource(&linha_.DS_M305);
@@ -112,7 +112,7 @@ std::string TF_Detalhes_ParteB::contasLivres(bool oneCode) const {
   std::string sql = "FROM APURACAO_LALUR_CONTAS_PARTEB b"
                     " WHERE b.ID_APURACAO_CONTABIL = :apuracao AND b.TIPO_TRIBUTO = :tributo";
   if (oneCode) sql.append(" AND b.CODIGO_CONTA = :codigo");
-  sql.append(sqlText({" AND NOT EXISTS (SELECT 1 FROM ", book_.partBEntriesTable, " o WHERE o.",
+  sql.append(db::sqlText({" AND NOT EXISTS (SELECT 1 FROM ", book_.partBEntriesTable, " o WHERE o.",
                    book_.partBEntriesAccount, " = b.ID_LALUR_CONTAS_PARTEB AND o.", book_.periodKey,
                    " = :linha AND o.", book_.partBEntriesKey, " <> :chave)"}));
   return sql;
@@ -193,7 +193,7 @@ void TF_Detalhes_ParteB::B_CodPadraoParteBClick() {
     db::Value chosen;
     {
       const SearchColumnFormat money(search->Query, "Saldo Inicial", kMoney);
-      chosen = search->Open(sqlText({"SELECT b.CODIGO_CONTA AS \"Código\", b.DESCRICAO AS \"Descrição\","
+      chosen = search->Open(db::sqlText({"SELECT b.CODIGO_CONTA AS \"Código\", b.DESCRICAO AS \"Descrição\","
                                   " b.SALDO_INICIAL AS \"Saldo Inicial\" ",
                                   contasLivres(false), " ORDER BY b.CODIGO_CONTA"}),
                             {{"apuracao", apuracao}, {"tributo", tributo}, {"linha", linha}, {"chave", chave}}, 1, 2,

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "assessment/CompanyBranchSet.h"
-#include "assessment/SqlText.h"
+#include "platform/db/SqlText.h"
 #include "platform/db/Query.h"
 
 namespace apuracao::assessment {
@@ -16,7 +16,7 @@ db::Decimal decimalOf(const db::Value& value) { return value.isNull() ? db::Deci
 db::Decimal AtualizaValorLinha(db::Connection& connection, const TaxBook& book, std::int64_t idLinha) {
   // Sums read exactly (DSUM) and combined here as decimals: the stored value is exact to the cent.
   db::Query sums(connection,
-                 sqlText({"SELECT t.TIPO_LANCAMENTO,"
+                 db::sqlText({"SELECT t.TIPO_LANCAMENTO,"
                        " (SELECT DSUM(CASE WHEN a.TIPO = 'C' THEN -a.VALOR ELSE a.VALOR END"
                        "              * CASE WHEN cc.GRUPO_CONTAS = 4 THEN 1 ELSE -1 END)"
                        "    FROM ", book.accountsTable, " a"
@@ -37,7 +37,7 @@ db::Decimal AtualizaValorLinha(db::Connection& connection, const TaxBook& book, 
   const db::Decimal valor = sign * (decimalOf(sums.field(1)) + decimalOf(sums.field(3)));
   sums.close();
 
-  db::Query update(connection, sqlText({"UPDATE ", book.periodTable, " SET VALOR = :valor WHERE ", book.periodKey,
+  db::Query update(connection, db::sqlText({"UPDATE ", book.periodTable, " SET VALOR = :valor WHERE ", book.periodKey,
                                      " = :linha"}));
   update.setParam("valor", valor);
   update.setParam("linha", idLinha);
@@ -52,7 +52,7 @@ std::int64_t InsereLancamentosConta(db::Connection& connection, const TaxBook& b
   // those stored before the statement runs. An entry is linked once, however many of its items
   // fall on the account: a link per item would count the entry's items again for each link.
   db::Query insert(connection,
-                   sqlText({"INSERT INTO ", book.entriesTable, " (", book.entriesKey, ", ", book.accountsKey,
+                   db::sqlText({"INSERT INTO ", book.entriesTable, " (", book.entriesKey, ", ", book.accountsKey,
                          ", NUMERO_LANCAMENTO)"
                          " SELECT NEXTVAL('KORVA_FIS.", book.entriesSequence, "'), :idConta, e.ID FROM ("
                          " SELECT DISTINCT l.ID_LANCAMENTO_CONTABIL AS ID"
@@ -75,7 +75,7 @@ std::int64_t InsereLancamentosConta(db::Connection& connection, const TaxBook& b
 AccountMovement RecalculaConta(db::Connection& connection, const TaxBook& book, std::int64_t conta,
                                std::int64_t codEmpresa, std::int64_t idConta) {
   db::Query sum(connection,
-                sqlText({"SELECT DSUM(CASE WHEN i.TIPO = 'C' THEN -i.VALOR ELSE i.VALOR END)"
+                db::sqlText({"SELECT DSUM(CASE WHEN i.TIPO = 'C' THEN -i.VALOR ELSE i.VALOR END)"
                       "  FROM LANCAMENTO_CONTABIL l"
                       "  JOIN ITEM_LANCAMENTO_CONTABIL i ON i.ID_LANCAMENTO_CONTABIL = l.ID_LANCAMENTO_CONTABIL"
                       "  JOIN CONTA_CONTABIL c ON c.CODIGO_CONTA_CONTABIL = i.CODIGO_CONTA_CONTABIL"
@@ -89,7 +89,7 @@ AccountMovement RecalculaConta(db::Connection& connection, const TaxBook& book, 
   const db::Decimal net = decimalOf(sum.scalar());
   const AccountMovement movement{net.abs(), std::string(1, net.isNegative() ? 'C' : 'D')};
 
-  db::Query update(connection, sqlText({"UPDATE ", book.accountsTable, " SET VALOR = :valor, TIPO = :tipo WHERE ",
+  db::Query update(connection, db::sqlText({"UPDATE ", book.accountsTable, " SET VALOR = :valor, TIPO = :tipo WHERE ",
                                      book.accountsKey, " = :idConta"}));
   update.setParam("valor", movement.valor);
   update.setParam("tipo", movement.sigla);

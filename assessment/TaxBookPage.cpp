@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "assessment/CopiedPeriodRefresh.h"
-#include "assessment/SqlText.h"
+#include "platform/db/SqlText.h"
 #include "assessment/TF_ApuracaoContabil.h"
 #include "assessment/TF_ApuracaoContabilDetalhe.h"
 #include "data/TableStatements.h"
@@ -89,8 +89,8 @@ constexpr const char* kAmountFormat = ",0.00";
 
 // "DD/MM" of a stored date, written alike for both engines (dates read as ISO text).
 std::string dayAndMonth(std::string_view column, std::string_view alias) {
-  const std::string iso = sqlText({"CAST(", column, " AS VARCHAR(10))"});
-  return sqlText({"SUBSTR(", iso, ", 9, 2) || '/' || SUBSTR(", iso, ", 6, 2) ", alias});
+  const std::string iso = db::sqlText({"CAST(", column, " AS VARCHAR(10))"});
+  return db::sqlText({"SUBSTR(", iso, ", 9, 2) || '/' || SUBSTR(", iso, ", 6, 2) ", alias});
 }
 
 // The period's lines of the book in the order of their numeric code ("166.03" between 166 and 167).
@@ -100,22 +100,22 @@ db::SqlLines listStatement(const TaxBook& book) {
       book.kind == TaxBookKind::Lacs ? std::string("COALESCE(T.TIPO_LANCAMENTO, 'E')") : std::string("T.TIPO_LANCAMENTO");
   db::SqlLines sql;
   sql.assign({
-      sqlText({"SELECT T.", book.catalogueKey, ", T.CODIGO_LANCAMENTO,"}),
+      db::sqlText({"SELECT T.", book.catalogueKey, ", T.CODIGO_LANCAMENTO,"}),
       "       SUBSTR(T.DESCRICAO_LANCAMENTO, 1, 200) DESCRICAO_LANCAMENTO, T.TIPO,",
-      sqlText({"       ", nature, " TIPO_LANCAMENTO,"}),
+      db::sqlText({"       ", nature, " TIPO_LANCAMENTO,"}),
       "       CASE T.TIPO WHEN 'R' THEN 'Rótulo' WHEN 'E' THEN 'Editável' WHEN 'CA' THEN 'Cálculo Alterável'",
       "                   WHEN 'CNA' THEN 'Cálculo não Alterável' END DESC_TIPO,",
-      sqlText({"       CASE ", nature, " WHEN 'A' THEN 'Adição' WHEN 'E' THEN 'Exclusão'"}),
+      db::sqlText({"       CASE ", nature, " WHEN 'A' THEN 'Adição' WHEN 'E' THEN 'Exclusão'"}),
       "            WHEN 'P' THEN 'Compensação de Prejuizo' WHEN 'L' THEN 'Lucro'",
       "            WHEN 'R' THEN 'Rótulo/Linhas de Título' END DESC_TIPO_LANCAMENTO,",
       "       A.VALOR, A.DATA_INICIAL, A.DATA_FINAL,",
-      sqlText({"       ", dayAndMonth("A.DATA_INICIAL", "DT_I"), ", ", dayAndMonth("A.DATA_FINAL", "DT_F"), ","}),
-      sqlText({"       A.", book.periodKey}),
-      sqlText({"  FROM ", book.catalogueTable, " T JOIN ", book.periodTable, " A ON A.", book.catalogueKey, " = T.",
+      db::sqlText({"       ", dayAndMonth("A.DATA_INICIAL", "DT_I"), ", ", dayAndMonth("A.DATA_FINAL", "DT_F"), ","}),
+      db::sqlText({"       A.", book.periodKey}),
+      db::sqlText({"  FROM ", book.catalogueTable, " T JOIN ", book.periodTable, " A ON A.", book.catalogueKey, " = T.",
             book.catalogueKey}),
       " WHERE A.ID_APURACAO_CONTABIL = :ID_APURACAO_CONTABIL",
       "   AND A.DATA_INICIAL = :DATA_INICIAL AND A.DATA_FINAL = :DATA_FINAL",
-      sqlText({" ORDER BY SAFE_TO_NUMBER(REPLACE(T.CODIGO_LANCAMENTO, '.', ',')), A.", book.periodKey}),
+      db::sqlText({" ORDER BY SAFE_TO_NUMBER(REPLACE(T.CODIGO_LANCAMENTO, '.', ',')), A.", book.periodKey}),
   });
   return sql;
 }
@@ -123,12 +123,12 @@ db::SqlLines listStatement(const TaxBook& book) {
 db::SqlLines lineStatement(const TaxBook& book) {
   db::SqlLines sql;
   sql.assign({
-      sqlText({"SELECT A.", book.periodKey, ", A.ID_APURACAO_CONTABIL, A.DATA_INICIAL, A.DATA_FINAL, A.",
+      db::sqlText({"SELECT A.", book.periodKey, ", A.ID_APURACAO_CONTABIL, A.DATA_INICIAL, A.DATA_FINAL, A.",
             book.catalogueKey, ","}),
       "       A.VALOR, A.HISTORICO, T.CODIGO_LANCAMENTO, SUBSTR(T.DESCRICAO_LANCAMENTO, 1, 200) DESCRICAO_LANCAMENTO",
-      sqlText({"  FROM ", book.periodTable, " A JOIN ", book.catalogueTable, " T ON T.", book.catalogueKey, " = A.",
+      db::sqlText({"  FROM ", book.periodTable, " A JOIN ", book.catalogueTable, " T ON T.", book.catalogueKey, " = A.",
             book.catalogueKey}),
-      sqlText({" WHERE A.ID_APURACAO_CONTABIL = :ID_APURACAO_CONTABIL AND A.", book.periodKey, " = :", book.periodKey}),
+      db::sqlText({" WHERE A.ID_APURACAO_CONTABIL = :ID_APURACAO_CONTABIL AND A.", book.periodKey, " = :", book.periodKey}),
   });
   return sql;
 }

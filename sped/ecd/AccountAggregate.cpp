@@ -48,14 +48,19 @@ AccountAggregate AccountAggregate::following(db::Connection& connection, db::Dat
   return next;
 }
 
-AccountAggregate AccountAggregate::sameStart(db::Connection& connection, db::Date to) const {
-  if (to < from_) throw std::invalid_argument("aggregate range ends before it starts");
-  if (to >= to_) return extendedTo(connection, to);
+AccountAggregate AccountAggregate::withOpeningsOf(db::Date to) const {
   AccountAggregate same(*chart_, from_, to, branchList_);
   for (std::size_t i = 0; i < own_.size(); ++i) {
     same.own_[i].openingBranches = own_[i].openingBranches;
     same.own_[i].openingHead = own_[i].openingHead;
   }
+  return same;
+}
+
+AccountAggregate AccountAggregate::sameStart(db::Connection& connection, db::Date to) const {
+  if (to < from_) throw std::invalid_argument("aggregate range ends before it starts");
+  if (to >= to_) return extendedTo(connection, to);
+  AccountAggregate same = withOpeningsOf(to);
   same.read(connection, from_, false);
   same.rollUp();
   return same;
@@ -64,11 +69,7 @@ AccountAggregate AccountAggregate::sameStart(db::Connection& connection, db::Dat
 AccountAggregate AccountAggregate::openingOn(db::Connection& connection, db::Date day) const {
   if (day < from_) throw std::invalid_argument("opening asked before the aggregate's first day");
   if (day == from_) {
-    AccountAggregate opening(*chart_, day, day, branchList_);
-    for (std::size_t i = 0; i < own_.size(); ++i) {
-      opening.own_[i].openingBranches = own_[i].openingBranches;
-      opening.own_[i].openingHead = own_[i].openingHead;
-    }
+    AccountAggregate opening = withOpeningsOf(day);
     opening.rollUp();
     return opening;
   }

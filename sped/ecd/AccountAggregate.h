@@ -77,6 +77,8 @@ class AccountAggregate {
   // Adds the SALDO_CONTA rows of [readFrom, to_] (and, when `withOpening`, those before from_ as the opening).
   void read(db::Connection& connection, db::Date readFrom, bool withOpening);
   void rollUp();
+  // An aggregate of [from_, to] with this one's openings and nothing read yet.
+  [[nodiscard]] AccountAggregate withOpeningsOf(db::Date to) const;
 
   const AccountChart* chart_;
   db::Date from_;

@@ -11,6 +11,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
+#include "platform/db/Text.h"
 #include "sped/Utf8.h"
 
 namespace apuracao::sped::ecd {
@@ -28,12 +29,8 @@ std::string composedHistorySql(bool cleanEntryComplement) {
 
 namespace {
 
-// Appends `text` without its leading and trailing blanks.
-void appendTrimmed(std::string& out, std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return;
-  out.append(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
+// Without its leading and trailing blanks (spaces only: tabs are the cleaning's).
+constexpr std::string_view unpadded(std::string_view text) { return db::trimmed(text, " "); }
 
 // Appends `text` without "<" and ">", its line breaks as blanks, and its tabs
 // as blanks or removed.
@@ -69,7 +66,7 @@ void describe(std::string& out, std::string_view description) {
   std::string cleaned;
   appendCleaned(cleaned, firstCharacters(description, 100), false);
   out.clear();
-  appendTrimmed(out, cleaned);
+  out.append(unpadded(cleaned));
 }
 
 // The description composed from an entry item (history, document, entry
@@ -80,24 +77,19 @@ class ComposedDescription {
   std::string_view of(std::string_view history, std::string_view document, std::string_view entryComplement,
                       std::string_view itemComplement) {
     composed_.clear();
-    appendTrimmed(composed_, history);
+    composed_.append(unpadded(history));
     composed_.push_back(' ');
-    appendTrimmed(composed_, document);
+    composed_.append(unpadded(document));
     composed_.push_back(' ');
     complement_.clear();
     appendCleaned(complement_, entryComplement, true);
-    appendTrimmed(composed_, complement_);
+    composed_.append(unpadded(complement_));
     composed_.append(" - ");
-    appendTrimmed(composed_, itemComplement);
-    const auto first = composed_.find_first_not_of(' ');
-    const std::string_view whole =
-        first == std::string::npos
-            ? std::string_view()
-            : std::string_view(composed_).substr(first, composed_.find_last_not_of(' ') - first + 1);
+    composed_.append(unpadded(itemComplement));
     cleaned_.clear();
-    appendCleaned(cleaned_, firstCharacters(whole, 100), false);
+    appendCleaned(cleaned_, firstCharacters(unpadded(composed_), 100), false);
     result_.clear();
-    appendTrimmed(result_, cleaned_);
+    result_.append(unpadded(cleaned_));
     return result_;
   }
 

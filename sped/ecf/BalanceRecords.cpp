@@ -1,9 +1,11 @@
 #include "sped/ecf/BalanceRecords.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
-#include <algorithm>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "data/SessionQueries.h"
 #include "platform/db/Query.h"
@@ -12,48 +14,25 @@
 #include "sped/ecf/ClosingDay.h"
 #include "sped/ecf/DailyMovements.h"
 #include "sped/ecf/EcfContext.h"
-#include "sped/ecf/SignedAmount.h"
 #include "sped/ecf/JustificationRecords.h"
+#include "sped/ecf/SignedAmount.h"
 #include "sped/ecf/TaxPeriods.h"
 
 namespace apuracao::sped::ecf {
 namespace {
 
-db::Decimal decimalOf(const db::Value& value) { return value.isNull() ? db::Decimal() : value.asDecimal(); }
-
-// K156's codes: each account's referential mappings still in force (ANO_FIM null).
+// K156's codes: each account's referential mappings still in force (ANO_FIM null), codes in order.
 std::multimap<std::int64_t, std::string> mappedCodes(const EcfContext& context) {
-  db::Query query(context.connection,
-                  "SELECT r.CODIGO_CONTA_CONTABIL, p.CODIGO FROM CONTA_CONTABIL_REFERENCIAL r"
-                  "  JOIN PLANO_CONTAS_REFERENCIAL p ON p.ID_PLANO_CONTAS_REFERENCIAL = r.ID_PLANO_CONTAS_REFERENCIAL"
-                  "  JOIN CONTA_CONTABIL c ON c.CODIGO_CONTA_CONTABIL = r.CODIGO_CONTA_CONTABIL"
-                  " WHERE c.CODIGO_EMPRESA = :empresa AND r.ANO_FIM IS NULL"
-                  " ORDER BY r.CODIGO_CONTA_CONTABIL, p.CODIGO");
-  query.setParam("empresa", context.assessment.company);
-  std::multimap<std::int64_t, std::string> codes;
-  for (query.open(); !query.eof(); query.next())
-    codes.emplace(query.field(0).asInt(), std::string(db::trimmed(query.field(1).asText())));
-  return codes;
-}
-
-// The range that every tax period lies in.
-struct Range {
-  db::Date from;
-  db::Date to;
-};
-
-Range rangeOf(const std::vector<TaxPeriod>& periods) {
-  Range range{periods.front().start, periods.front().end};
-  for (const TaxPeriod& period : periods) {
-    range.from = std::min(range.from, period.start);
-    range.to = std::max(range.to, period.end);
-  }
-  return range;
+  std::vector<std::pair<std::int64_t, std::string>> inForce;
+  for (const ReferentialMapping& mapping : context.results.mappings())
+    if (!mapping.lastYear) inForce.emplace_back(mapping.account, mapping.code);
+  std::ranges::sort(inForce);
+  return {inForce.begin(), inForce.end()};
 }
 
 // The days each account has daily balance rows on, over the company's branches:
 // K156 is written for an account with rows in its period.
-DailyMovements<std::int64_t> balanceRowDays(const EcfContext& context, const Range& range) {
+DailyMovements<std::int64_t> balanceRowDays(const EcfContext& context, const PeriodRange& range) {
   db::Query query(context.connection,
                   "SELECT s.CODIGO_CONTA_CONTABIL, s.DATA, DSUM(s.TOTAL_DEBITO), DSUM(s.TOTAL_CREDITO) FROM SALDO_CONTA s"
                   "  JOIN CONTA_CONTABIL c ON c.CODIGO_CONTA_CONTABIL = s.CODIGO_CONTA_CONTABIL"
@@ -66,7 +45,7 @@ DailyMovements<std::int64_t> balanceRowDays(const EcfContext& context, const Ran
   query.setParam("lista", kBranchList);
   DailyMovements<std::int64_t> days;
   for (query.open(); !query.eof(); query.next())
-    days.add(query.field(0).asInt(), query.field(1).asDate(), decimalOf(query.field(2)), decimalOf(query.field(3)));
+    days.add(query.integer(0), query.field(1).asDate(), query.decimal(2), query.decimal(3));
   return days;
 }
 
@@ -190,7 +169,7 @@ std::map<std::size_t, db::Decimal> balancesBeforeClosing(const EcfContext& conte
   query.setParam("encerramento", day);
   for (query.open(); !query.eof(); query.next())
     if (const auto index = context.chart.indexOf(query.field(0).asInt()))
-      balances[*index] += decimalOf(query.field(1)) - decimalOf(query.field(2));
+      balances[*index] += query.decimal(1) - query.decimal(2);
   return balances;
 }
 
@@ -230,7 +209,7 @@ void writeBlockK(const EcfContext& context) {
   std::vector<PeriodBalances> periods;
   if (!taxPeriods.empty()) {
     // What the periods read is read once, for the range they all lie in.
-    const Range range = rangeOf(taxPeriods);
+    const PeriodRange range = rangeOf(taxPeriods);
     const auto referential = mappedCodes(context);
     const DailyMovements<std::int64_t> balanceRows = balanceRowDays(context, range);
     const DailyMovements<std::int64_t>& results = context.results.days(range.from, range.to);

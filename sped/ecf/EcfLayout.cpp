@@ -15,52 +15,42 @@ constexpr std::array<std::string_view, 50> kRecordList = {
     "M360", "M362", "M990", "V001", "V990", "W001", "W990", "Y001", "Y600", "Y990", "9001",
 };
 
-// What each earlier layout lacks, by the records layout 11 has: blocks 0, J,
-// K, L and 9 only in layouts 1 and 2; block W from 3, V from 4; K915, K935
-// and block Y (without partners) from 5; block M for LALUR from 6 and LACS
-// from 7; 0021 and L210 from 9; Y600 from 10.
-constexpr std::array<std::string_view, 4> kNone{};
-constexpr auto kLayouts7And8 = std::to_array<std::string_view>({"0021", "L210", "Y600"});
-constexpr auto kLayout9 = std::to_array<std::string_view>({"Y600"});
-constexpr auto kLayout6 = std::to_array<std::string_view>({"0021", "L210", "Y600", "M350", "M355", "M360", "M362"});
-constexpr auto kLayout5 = std::to_array<std::string_view>(
-    {"0021", "L210", "Y600", "M001", "M010", "M030", "M300", "M305", "M310", "M312", "M350", "M355", "M360", "M362",
-     "M990"});
-constexpr auto kLayout4 = std::to_array<std::string_view>(
-    {"0021", "L210", "Y600", "M001", "M010", "M030", "M300", "M305", "M310", "M312", "M350", "M355", "M360", "M362",
-     "M990", "K915", "K935", "Y001", "Y990"});
-constexpr auto kLayout3 = std::to_array<std::string_view>(
-    {"0021", "L210", "Y600", "M001", "M010", "M030", "M300", "M305", "M310", "M312", "M350", "M355", "M360", "M362",
-     "M990", "K915", "K935", "Y001", "Y990", "V001", "V990"});
-constexpr auto kLayouts1And2 = std::to_array<std::string_view>(
-    {"0021", "L210", "Y600", "M001", "M010", "M030", "M300", "M305", "M310", "M312", "M350", "M355", "M360", "M362",
-     "M990", "K915", "K935", "Y001", "Y990", "V001", "V990", "W001", "W990"});
+// The records that came after layout 1, with the layout each came with:
+// block W from 3, V from 4; K915, K935 and block Y (without partners) from 5;
+// block M for LALUR from 6 and LACS from 7; 0021 and L210 from 9; Y600 from 10.
+struct AddedRecord {
+  std::string_view code;
+  int since;
+};
+constexpr AddedRecord kAddedRecords[] = {
+    {"W001", 3}, {"W990", 3}, {"V001", 4}, {"V990", 4}, {"K915", 5}, {"K935", 5}, {"Y001", 5}, {"Y990", 5},
+    {"M001", 6}, {"M010", 6}, {"M030", 6}, {"M300", 6}, {"M305", 6}, {"M310", 6}, {"M312", 6}, {"M990", 6},
+    {"M350", 7}, {"M355", 7}, {"M360", 7}, {"M362", 7}, {"0021", 9}, {"L210", 9}, {"Y600", 10},
+};
 
 constexpr EcfLayout layout(std::string_view version, int number, std::string_view generatorClass,
-                           std::span<const std::string_view> lacks, EcfPeriodScheme periods,
-                           bool monthlyBalancesAlways) {
+                           EcfPeriodScheme periods, bool monthlyBalancesAlways) {
   return EcfLayout{.version = version,
                    .number = number,
                    .generatorClass = generatorClass,
                    .recordList = kRecordList,
-                   .lacks = lacks,
                    .periods = periods,
                    .monthlyBalancesAlways = monthlyBalancesAlways,
                    .takesVersion = number == 11};
 }
 
 using enum EcfPeriodScheme;
-constexpr EcfLayout kLayout0001 = layout("0001", 1, "TF_ExportacaoECF", kLayouts1And2, Calendar, true);
-constexpr EcfLayout kLayout0002 = layout("0002", 2, "TF_ExportacaoECF_2", kLayouts1And2, Calendar, true);
-constexpr EcfLayout kLayout0003 = layout("0003", 3, "TF_ExportacaoECF_3", kLayout3, Calendar, true);
-constexpr EcfLayout kLayout0004 = layout("0004", 4, "TF_ExportacaoECF_4", kLayout4, CalendarToEnd, true);
-constexpr EcfLayout kLayout0005 = layout("0005", 5, "TF_ExportacaoECF_5", kLayout5, Covered, true);
-constexpr EcfLayout kLayout0006 = layout("0006", 6, "TF_ExportacaoECF_6", kLayout6, Covered, true);
-constexpr EcfLayout kLayout0007 = layout("0007", 7, "TF_ExportacaoECF_7", kLayouts7And8, Covered, true);
-constexpr EcfLayout kLayout0008 = layout("0008", 8, "TF_ExportacaoECF_8", kLayouts7And8, Covered, true);
-constexpr EcfLayout kLayout0009 = layout("0009", 9, "TF_ExportacaoECF_9", kLayout9, Covered, true);
-constexpr EcfLayout kLayout0010 = layout("0010", 10, "TF_ExportacaoECF_10", kNone, Covered, false);
-constexpr EcfLayout kLayout0011 = layout("0011", 11, "TF_ExportacaoECF_11", kNone, Covered, false);
+constexpr EcfLayout kLayout0001 = layout("0001", 1, "TF_ExportacaoECF", Calendar, true);
+constexpr EcfLayout kLayout0002 = layout("0002", 2, "TF_ExportacaoECF_2", Calendar, true);
+constexpr EcfLayout kLayout0003 = layout("0003", 3, "TF_ExportacaoECF_3", Calendar, true);
+constexpr EcfLayout kLayout0004 = layout("0004", 4, "TF_ExportacaoECF_4", CalendarToEnd, true);
+constexpr EcfLayout kLayout0005 = layout("0005", 5, "TF_ExportacaoECF_5", Covered, true);
+constexpr EcfLayout kLayout0006 = layout("0006", 6, "TF_ExportacaoECF_6", Covered, true);
+constexpr EcfLayout kLayout0007 = layout("0007", 7, "TF_ExportacaoECF_7", Covered, true);
+constexpr EcfLayout kLayout0008 = layout("0008", 8, "TF_ExportacaoECF_8", Covered, true);
+constexpr EcfLayout kLayout0009 = layout("0009", 9, "TF_ExportacaoECF_9", Covered, true);
+constexpr EcfLayout kLayout0010 = layout("0010", 10, "TF_ExportacaoECF_10", Covered, false);
+constexpr EcfLayout kLayout0011 = layout("0011", 11, "TF_ExportacaoECF_11", Covered, false);
 
 constexpr std::array<const EcfLayout*, 11> kLayouts = {&kLayout0001, &kLayout0002, &kLayout0003, &kLayout0004,
                                                        &kLayout0005, &kLayout0006, &kLayout0007, &kLayout0008,
@@ -69,7 +59,10 @@ constexpr std::array<const EcfLayout*, 11> kLayouts = {&kLayout0001, &kLayout000
 }  // namespace
 
 bool EcfLayout::has(std::string_view record) const {
-  return listsRecord(recordList, record) && !listsRecord(lacks, record);
+  if (!listsRecord(recordList, record)) return false;
+  for (const AddedRecord& added : kAddedRecords)
+    if (added.code == record) return since(added.since);
+  return true;
 }
 
 const EcfLayout* findEcfLayout(std::string_view version) {

@@ -1,10 +1,10 @@
 // An ECF layout version as the one ECF run reads it: its version text (0000
-// COD_VER), the generator class that the assessment's dispatch creates, the
-// records it lacks compared with layout 11 (block 9 keeps layout 11's order),
-// how its tax periods are drawn, and whether its generator takes the version
-// as an argument. Record writers that differ by a field ask `since(...)` or
-// list the layouts in the field's description. A new layout is a description
-// here, never a copy of the writers.
+// COD_VER), the generator class that the assessment's dispatch creates, its
+// number (a record that came with a later layout is not written; block 9
+// keeps layout 11's order), how its tax periods are drawn, and whether its
+// generator takes the version as an argument. Record writers that differ by
+// a field ask `since(...)` or list the layouts in the field's description.
+// A new layout is a description here, never a copy of the writers.
 #pragma once
 
 #include <span>
@@ -24,7 +24,6 @@ struct EcfLayout {
   int number = 0;            // 11: the order of the layouts, for field gates
   std::string_view generatorClass;
   std::span<const std::string_view> recordList;  // block 9's order of the 9900 lines
-  std::span<const std::string_view> lacks;       // records of the list this layout does not write
   EcfPeriodScheme periods = EcfPeriodScheme::Covered;
   bool monthlyBalancesAlways = false;  // A01 … A12 for every annual assessment, reduction balances or not
   bool takesVersion = false;  // GerarArquivoECF receives the version text (else a literal of 0000)

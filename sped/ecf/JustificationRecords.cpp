@@ -1,10 +1,10 @@
 #include "sped/ecf/JustificationRecords.h"
 
-#include "sped/SpedFormat.h"
 #include "sped/ecf/EcfContext.h"
 #include "sped/ecf/SignedAmount.h"
 
 namespace apuracao::sped::ecf {
+
 void writeJustifications(const EcfContext& context, std::span<const PeriodBalances> periods) {
   SpedWriter& writer = context.writer;
   const std::string& justification = context.assessment.justification;

@@ -22,11 +22,10 @@ ReferentialResults ReferentialResults::load(const EcfContext& context, std::span
   if (periods.empty()) return results;
   results.closingDayOnly_ = !context.layout.since(7);
   results.validInside_ = !context.layout.since(3);
-  db::Date from = periods.front().start;
-  db::Date to = periods.front().end;
+  const PeriodRange covered = rangeOf(periods);
+  db::Date from = covered.from;
+  db::Date to = covered.to;
   for (const TaxPeriod& period : periods) {
-    from = std::min(from, period.start);
-    to = std::max(to, period.end);
     if (!results.closingDayOnly_) continue;
     if (const auto day = closingDay(context, period)) {
       results.closingDays_.emplace(period.code, *day);

@@ -6,12 +6,6 @@
 #include "platform/db/Text.h"
 
 namespace apuracao::sped::ecf {
-namespace {
-
-db::Decimal decimalOf(const db::Value& value) { return value.isNull() ? db::Decimal() : value.asDecimal(); }
-
-}  // namespace
-
 const DailyMovements<std::int64_t>& ResultItems::days(db::Date from, db::Date to) {
   if (read_ && read_->first <= from && read_->second >= to) return days_;
   if (read_) {
@@ -33,7 +27,7 @@ const DailyMovements<std::int64_t>& ResultItems::days(db::Date from, db::Date to
   query.setParam("fim", to);
   DailyMovements<std::int64_t> days;
   for (query.open(); !query.eof(); query.next())
-    days.add(query.field(0).asInt(), query.field(1).asDate(), decimalOf(query.field(2)), decimalOf(query.field(3)));
+    days.add(query.integer(0), query.field(1).asDate(), query.decimal(2), query.decimal(3));
   days_ = std::move(days);
   read_ = std::pair{from, to};
   return days_;

@@ -1,13 +1,13 @@
 #include "sped/ecf/TaxBookRecords.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/db/Query.h"
+#include "platform/db/SqlText.h"
 #include "sped/SpedFormat.h"
 #include "sped/ecf/EcfContext.h"
 #include "sped/ecf/QueryRowWriter.h"
@@ -34,12 +34,6 @@ constexpr TaxBook kLalur{"M300", "M305", "M310", "M312", "APURACAO_LALUR", "TIPO
 constexpr TaxBook kLacs{"M350", "M355", "M360", "M362", "APURACAO_LACS", "TIPO_LANCAMENTO_LACS",
                         "ID_APURACAO_LACS_CONTAS_PARTEB"};
 
-std::string text(std::initializer_list<std::string_view> parts) {
-  std::string joined;
-  for (std::string_view part : parts) joined += part;
-  return joined;
-}
-
 // Writes every row of the query with the fields' column count.
 void writeRows(const EcfContext& context, db::Query& query, int columns) {
   for (query.open(); !query.eof(); query.next()) GravaLinhaSPED(query, columns, "|", 1, context.writer);
@@ -50,7 +44,7 @@ bool writeM001(const EcfContext& context) {
   const std::string partB =
       "EXISTS (SELECT 1 FROM APURACAO_LALUR_CONTAS_PARTEB b WHERE b.ID_APURACAO_CONTABIL = a.ID_APURACAO_CONTABIL)";
   const auto value = [](std::string_view lines) {
-    return text({"EXISTS (SELECT 1 FROM ", lines, " l WHERE l.ID_APURACAO_CONTABIL = a.ID_APURACAO_CONTABIL",
+    return db::sqlText({"EXISTS (SELECT 1 FROM ", lines, " l WHERE l.ID_APURACAO_CONTABIL = a.ID_APURACAO_CONTABIL",
                  " AND l.VALOR <> 0)"});
   };
   const RecordField fields[]{
@@ -125,16 +119,16 @@ class BookRecords {
   }
 
  private:
-  std::string lineKey() const { return text({"ID_", book_.lines}); }
-  std::string accountTable() const { return text({book_.lines, "_CONTAS"}); }
-  std::string accountKey() const { return text({"ID_", book_.lines, "_CONTAS"}); }
+  std::string lineKey() const { return db::sqlText({"ID_", book_.lines}); }
+  std::string accountTable() const { return db::sqlText({book_.lines, "_CONTAS"}); }
+  std::string accountKey() const { return db::sqlText({"ID_", book_.lines, "_CONTAS"}); }
 
   // The line's fields, the end marker, then its key and whether it has part B and account links.
   std::string lineStatement() {
     const std::string key = lineKey();
-    const std::string catalogueKey = text({"ID_", book_.catalogue});
+    const std::string catalogueKey = db::sqlText({"ID_", book_.catalogue});
     const RecordField fields[]{
-        {text({"'", book_.lineRecord, "'"})}, {"x.CODIGO_LANCAMENTO"}, {"x.DESCRICAO_LANCAMENTO"},
+        {db::sqlText({"'", book_.lineRecord, "'"})}, {"x.CODIGO_LANCAMENTO"}, {"x.DESCRICAO_LANCAMENTO"},
         {"x.TIPO_LANCAMENTO"},
         {"CASE WHEN x.PARTE_B = 1 AND x.CONTAS = 1 THEN 3 WHEN x.CONTAS = 1 THEN 2"
          " WHEN x.PARTE_B = 1 THEN 1 ELSE 4 END"},
@@ -143,7 +137,7 @@ class BookRecords {
     lineColumns_ = recordFieldCount(fields, context_.layout);
     return recordStatement(
         fields, context_.layout,
-        text({", x.ID, x.PARTE_B, x.CONTAS FROM (SELECT t.CODIGO_LANCAMENTO, t.DESCRICAO_LANCAMENTO,",
+        db::sqlText({", x.ID, x.PARTE_B, x.CONTAS FROM (SELECT t.CODIGO_LANCAMENTO, t.DESCRICAO_LANCAMENTO,",
               " t.TIPO_LANCAMENTO, a.VALOR, a.HISTORICO, a.", key, " ID,",
               " CASE WHEN EXISTS (SELECT 1 FROM ", book_.lines, "_LANC_PARTEB p WHERE p.", key, " = a.", key,
               ") THEN 1 ELSE 0 END PARTE_B,",
@@ -158,32 +152,32 @@ class BookRecords {
 
   std::string partBStatement() {
     const RecordField fields[]{
-        {text({"'", book_.partBRecord, "'"})}, {"b.CODIGO_CONTA"}, {"p.VALOR"}, {"p.TIPO"},
+        {db::sqlText({"'", book_.partBRecord, "'"})}, {"b.CODIGO_CONTA"}, {"p.VALOR"}, {"p.TIPO"},
     };
     partBColumns_ = recordFieldCount(fields, context_.layout);
     return recordStatement(fields, context_.layout,
-                           text({" FROM ", book_.lines, "_LANC_PARTEB p JOIN APURACAO_LALUR_CONTAS_PARTEB b",
+                           db::sqlText({" FROM ", book_.lines, "_LANC_PARTEB p JOIN APURACAO_LALUR_CONTAS_PARTEB b",
                                  " ON b.ID_LALUR_CONTAS_PARTEB = p.", book_.partBAccount, " WHERE p.", lineKey(),
                                  " = :linha ORDER BY p.ID_", book_.lines, "_LANC_PARTEB"}));
   }
 
   std::string accountStatement() {
     const RecordField fields[]{
-        {text({"'", book_.accountRecord, "'"})}, {"c.CLASSIFICACAO"}, {"' '"}, {"a.VALOR"}, {"a.TIPO"},
+        {db::sqlText({"'", book_.accountRecord, "'"})}, {"c.CLASSIFICACAO"}, {"' '"}, {"a.VALOR"}, {"a.TIPO"},
     };
     accountColumns_ = recordFieldCount(fields, context_.layout);
     return recordStatement(fields, context_.layout,
-                           text({", a.", accountKey(), " FROM ", accountTable(), " a JOIN CONTA_CONTABIL c",
+                           db::sqlText({", a.", accountKey(), " FROM ", accountTable(), " a JOIN CONTA_CONTABIL c",
                                  " ON c.CODIGO_CONTA_CONTABIL = a.CODIGO_CONTA_CONTABIL WHERE a.", lineKey(),
                                  " = :linha ORDER BY a.", accountKey()}));
   }
 
   // An entry linked once per item of the account is one entry of the book: written once.
   std::string entryStatement() {
-    const RecordField fields[]{{text({"'", book_.entryRecord, "'"})}, {"NUMERO_LANCAMENTO"}};
+    const RecordField fields[]{{db::sqlText({"'", book_.entryRecord, "'"})}, {"NUMERO_LANCAMENTO"}};
     entryColumns_ = recordFieldCount(fields, context_.layout);
     return recordStatement(fields, context_.layout,
-                           text({" FROM ", book_.lines, "_LANCAMENTOS WHERE ", accountKey(),
+                           db::sqlText({" FROM ", book_.lines, "_LANCAMENTOS WHERE ", accountKey(),
                                  " = :conta GROUP BY NUMERO_LANCAMENTO ORDER BY NUMERO_LANCAMENTO"}));
   }
 

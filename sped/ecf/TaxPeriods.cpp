@@ -123,4 +123,13 @@ std::vector<TaxPeriod> taxBookPeriods(const EcfAssessment& assessment) {
   return inCodeOrder(std::move(periods));
 }
 
+PeriodRange rangeOf(std::span<const TaxPeriod> periods) {
+  PeriodRange range{periods.front().start, periods.front().end};
+  for (const TaxPeriod& period : periods) {
+    range.from = std::min(range.from, period.start);
+    range.to = std::max(range.to, period.end);
+  }
+  return range;
+}
+
 }  // namespace apuracao::sped::ecf

@@ -20,6 +20,7 @@
 // the period covers. Only under full bookkeeping.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -39,5 +40,12 @@ struct TaxPeriod {
 std::vector<TaxPeriod> balancePeriods(const EcfAssessment& assessment, const EcfLayout& layout);    // K030
 std::vector<TaxPeriod> statementPeriods(const EcfAssessment& assessment, const EcfLayout& layout);  // L030
 std::vector<TaxPeriod> taxBookPeriods(const EcfAssessment& assessment);    // M030
+
+// The days from the earliest start to the latest end of `periods` (not empty).
+struct PeriodRange {
+  db::Date from;
+  db::Date to;
+};
+PeriodRange rangeOf(std::span<const TaxPeriod> periods);
 
 }  // namespace apuracao::sped::ecf

@@ -1,12 +1,12 @@
-// Statement text joined from pieces: the tax book's table and column names
-// (constants of TaxBook) between fixed SQL.
+// Statement text joined from pieces: table and column names that a caller's
+// description holds (a tax book's tables, say) between fixed SQL.
 #pragma once
 
 #include <initializer_list>
 #include <string>
 #include <string_view>
 
-namespace apuracao::assessment {
+namespace apuracao::db {
 
 inline std::string sqlText(std::initializer_list<std::string_view> parts) {
   std::string joined;
@@ -14,4 +14,4 @@ inline std::string sqlText(std::initializer_list<std::string_view> parts) {
   return joined;
 }
 
-}  // namespace apuracao::assessment
+}  // namespace apuracao::db
