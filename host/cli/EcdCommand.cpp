@@ -86,14 +86,6 @@ std::string_view optionOf(sped::ecd::EcdInput input) {
   return {};
 }
 
-// "1.00, 3.00, ..., 9.00": the layouts the module writes.
-std::string knownLayouts() {
-  std::string versions;
-  for (const sped::ecd::EcdLayout* layout : sped::ecd::ecdLayouts())
-    versions += (versions.empty() ? "" : ", ") + std::string(layout->version);
-  return versions;
-}
-
 std::string withOption(const sped::ecd::EcdMessage& message) {
   const std::string_view option = optionOf(message.input);
   return option.empty() ? message.text : message.text + "\r(" + std::string(option) + ")";
@@ -108,7 +100,7 @@ void generate(const EcdOptions& options, Output output) {
   const sped::ecd::EcdLayout* layout =
       sped::ecd::findEcdLayout(options.layout.empty() ? assessment.layoutVersion : options.layout);
   if (layout == nullptr && !options.layout.empty())
-    refuse("the module has no ECD layout \"" + options.layout + "\" (it writes " + knownLayouts() + ")\r(--layout)");
+    refuseUnknownLayout(assessment::SpedBook::Ecd, options.layout, versionList(sped::ecd::ecdLayouts()));
   if (layout == nullptr)
     throw std::runtime_error("the ECD layout of assessment " + std::to_string(options.assessment) + " is \"" +
                              assessment.layoutVersion + "\", for which the module has no generator");
@@ -155,7 +147,7 @@ void generate(const EcdOptions& options, Output output) {
 void addEcdCommand(CLI::App& app, Output output) {
   auto options = std::make_shared<EcdOptions>();
   CLI::App* command = app.add_subcommand("ecd", "Write the ECD file of a closed assessment");
-  addGenerationOptions(*command, *options, assessment::SpedBook::Ecd, knownLayouts());
+  addGenerationOptions(*command, *options, assessment::SpedBook::Ecd, versionList(sped::ecd::ecdLayouts()));
   command->add_option("--branches", options->branches, "Branch codes (0 = head office), comma-separated")
       ->delimiter(',');
   command->add_option("--books", options->books, "Book-nature boxes 1 to 12, comma-separated")

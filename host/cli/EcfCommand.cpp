@@ -1,14 +1,15 @@
 // apuracao ecf --db DB --assessment ID --out FILE [--layout 00NN] [--store] [--strict]
 //
 // Writes the ECF file of a closed assessment in the layout the database names
-// for its start date and special situation, or in the one --layout names. Refuses what the assessment's
-// closing page refuses before a generation, with the same messages. With
-// --store the finished file is kept in the assessment (ECF_ARQUIVO_GERADO)
-// with who generated it and when. The written file is checked against its
-// layout and the findings go to stderr; --strict makes a finding an error
-// (the file stays written, and is not stored). Prints the finished file's
-// path; progress goes to stderr when it is a terminal. Every refusal or failure ends with a
-// non-zero exit and its message; the target is then left as it was.
+// for its start date and special situation, or in the one --layout names.
+// Refuses what the assessment's closing page refuses before a generation,
+// with the same messages. With --store the finished file is kept in the
+// assessment (ECF_ARQUIVO_GERADO) with who generated it and when. The written
+// file is checked against its layout and the findings go to stderr; --strict
+// makes a finding an error (the file stays written, and is not stored).
+// Prints the finished file's path; progress goes to stderr when it is a
+// terminal. Every refusal or failure ends with a non-zero exit and its
+// message; the target is then left as it was.
 #include <CLI/CLI.hpp>
 
 #include <iostream>
@@ -29,14 +30,6 @@
 
 namespace apuracao::cli {
 namespace {
-
-// The versions the module writes, for --layout's help.
-std::string knownLayouts() {
-  std::string versions;
-  for (const sped::ecf::EcfLayout* layout : sped::ecf::ecfLayouts())
-    versions += (versions.empty() ? "" : ", ") + std::string(layout->version);
-  return versions;
-}
 
 struct Assessment {
   std::int64_t company = 0;
@@ -66,7 +59,7 @@ void generate(const GenerationOptions& options, Output output) {
   const std::string version = options.layout.empty() ? assessment.layoutVersion : options.layout;
   const sped::ecf::EcfLayout* layout = sped::ecf::findEcfLayout(version);
   if (layout == nullptr && !options.layout.empty())
-    refuse("the module has no ECF layout \"" + version + "\" (it writes " + knownLayouts() + ")\r(--layout)");
+    refuseUnknownLayout(assessment::SpedBook::Ecf, version, versionList(sped::ecf::ecfLayouts()));
   if (layout == nullptr)
     throw std::runtime_error("the ECF layout of assessment " + std::to_string(options.assessment) + " is \"" +
                              assessment.layoutVersion + "\", for which the module has no generator");
@@ -101,7 +94,7 @@ void generate(const GenerationOptions& options, Output output) {
 void addEcfCommand(CLI::App& app, Output output) {
   auto options = std::make_shared<GenerationOptions>();
   CLI::App* command = app.add_subcommand("ecf", "Write the ECF file of a closed assessment");
-  addGenerationOptions(*command, *options, assessment::SpedBook::Ecf, knownLayouts());
+  addGenerationOptions(*command, *options, assessment::SpedBook::Ecf, versionList(sped::ecf::ecfLayouts()));
   command->callback([options, output] { generate(*options, output); });
 }
 

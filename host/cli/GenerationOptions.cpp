@@ -21,6 +21,11 @@ void addGenerationOptions(CLI::App& command, GenerationOptions& options, assessm
   command.add_flag("--strict", options.strict, "Fail when the written file breaks a rule of its layout");
 }
 
+void refuseUnknownLayout(assessment::SpedBook book, const std::string& version, std::string_view known) {
+  refuse("the module has no " + std::string(assessment::bookName(book)) + " layout \"" + version + "\" (it writes " +
+         std::string(known) + ")\r(--layout)");
+}
+
 void finishGeneration(db::Connection& connection, const GenerationOptions& options, assessment::SpedBook book,
                       const std::filesystem::path& file, Output output) {
   checkWrittenFile(file, book == assessment::SpedBook::Ecd ? sped::check::SpedKind::Ecd : sped::check::SpedKind::Ecf,

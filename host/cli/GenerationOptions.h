@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,17 @@ struct GenerationOptions {
 // `layouts` names the layouts the module writes, for the help of --layout.
 void addGenerationOptions(CLI::App& command, GenerationOptions& options, assessment::SpedBook book,
                           std::string_view layouts);
+
+// "1.00, 3.00, ...": the version texts of the layouts the module writes.
+template <class Layout>
+std::string versionList(std::span<const Layout* const> layouts) {
+  std::string versions;
+  for (const Layout* layout : layouts) versions += (versions.empty() ? "" : ", ") + std::string(layout->version);
+  return versions;
+}
+
+// Ends a command whose --layout names a version the module does not write.
+[[noreturn]] void refuseUnknownLayout(assessment::SpedBook book, const std::string& version, std::string_view known);
 
 void finishGeneration(db::Connection& connection, const GenerationOptions& options, assessment::SpedBook book,
                       const std::filesystem::path& file, Output output);

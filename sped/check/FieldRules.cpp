@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "sped/check/TaxId.h"
+#include "platform/erp/BrazilianDocuments.h"
 
 namespace apuracao::sped::check {
 namespace {
@@ -76,9 +76,9 @@ void checkTaxId(const CompiledRecord& record, const CompiledField& field, std::s
   if (!std::ranges::all_of(value, [](char c) { return c >= '0' && c <= '9'; })) return;  // field-type says so
   const bool asCnpj = value.size() == 14 && field.taxId != TaxId::Cpf;
   const bool asCpf = value.size() == 11 && field.taxId != TaxId::Cnpj;
-  if (asCnpj && !validCnpj(value))
+  if (asCnpj && !erp::validCnpj(value))
     findings.add(line, "cnpj", name(record, field) + " " + quoted(value) + " fails its check digits");
-  if (asCpf && !validCpf(value))
+  if (asCpf && !erp::validCpf(value))
     findings.add(line, "cpf", name(record, field) + " " + quoted(value) + " fails its check digits");
 }
 

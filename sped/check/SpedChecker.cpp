@@ -325,7 +325,6 @@ class SpedChecker::State {
     const std::int64_t count = countOf(fields_[2]);
     if (!reported9900_.emplace(code, std::pair{count, line}).second)
       findings_.add(line, "9900", "a second 9900 line for " + code);
-    ++lines9900_;
   }
 
   void finishStructure() {
@@ -374,7 +373,6 @@ class SpedChecker::State {
   std::int64_t lastLine_ = 0;
   std::map<std::string, std::int64_t, std::less<>> counts_;
   std::map<std::string, std::pair<std::int64_t, std::int64_t>, std::less<>> reported9900_;  // count, line
-  std::int64_t lines9900_ = 0;
 
   char block_ = 0;
   std::int64_t blockLines_ = 0;

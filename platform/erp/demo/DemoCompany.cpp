@@ -6,7 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Date.h"
 #include "platform/db/Query.h"
-#include "platform/erp/demo/BrazilianDocuments.h"
+#include "platform/erp/BrazilianDocuments.h"
 #include "platform/erp/demo/BulkStatement.h"
 #include "platform/erp/demo/DemoChart.h"
 #include "platform/erp/demo/DemoConsolidation.h"

@@ -7,7 +7,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
-#include "platform/erp/demo/BrazilianDocuments.h"
+#include "platform/erp/BrazilianDocuments.h"
 #include "platform/erp/demo/BulkStatement.h"
 
 namespace apuracao::erp {

@@ -6,7 +6,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/erp/ErpDatabase.h"
-#include "platform/erp/demo/BrazilianDocuments.h"
+#include "platform/erp/BrazilianDocuments.h"
 #include "platform/erp/demo/DemoCompany.h"
 #include "platform/erp/testing/ErpTestDatabase.h"
 #include "platform/erp/tests/ErpAssertions.h"
