@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,49 @@ TEST_F(EcdTest, AnAmountNoErpColumnHoldsNamesWhereItIs) {
   }
   // An amount that no decimal holds is refused by the database itself.
   EXPECT_ANY_THROW(sql("UPDATE ITEM_LANCAMENTO_CONTABIL SET VALOR = 1e308 WHERE ID_ITEM_LANCAMENTO = 3"));
+}
+
+// On a database file the record groups run on threads of their own (with
+// more than one core): a failure inside a group (an item amount in I250), or
+// in the run's own thread while the groups still run (a balance in I155),
+// still fails the run with its message, stops and waits for the groups, and
+// leaves the old target as it was and no working or group file behind.
+TEST(EcdGroupsApart, AFailureInOrBesideAGroupLeavesTheTargetAsItWas) {
+  if (erp::testing::onPostgresql()) GTEST_SKIP() << "a server keeps the column's precision: no such amount is stored";
+  const struct {
+    const char* amount;
+    const char* named;
+  } cases[] = {
+      {"10.005", "Lançamento 2, conta 1.1.01: valor fora da precisão da coluna VALOR (15,2): 10,005"},
+      {"1e30", "Conta 1.1.01: the number 1000000000000000000000000000000 cannot be written"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.amount);
+    db::Connection filled = erp::testing::emptyErpDatabase();
+    filled.execute(kFixtureRows);
+    filled.execute(std::string("UPDATE ITEM_LANCAMENTO_CONTABIL SET VALOR = ") + c.amount +
+                   " WHERE ID_ITEM_LANCAMENTO = 3");
+    ScratchFolder folder;
+    erp::testing::SharedSessions sessions = erp::testing::sharedSessions(std::move(filled), folder.path());
+    const std::filesystem::path out = folder / "out";  // the database stays beside it
+    std::filesystem::create_directory(out);
+    sped::testing::writeBytes(out / "ECD.txt", "old file");
+    EcdParameters p;
+    p.company = 1;
+    p.branchLines = {"0", "2"};
+    p.initialDate = db::Date(2024, 1, 1);
+    p.finalDate = db::Date(2024, 2, 29);
+    p.orderNumber = "001";
+    p.targetPath = (out / "ECD.txt").string();
+    p.assessmentId = 1;
+    const EcdResult result = runEcd(sessions.first, p, ecdLayout("9.00"));
+    ASSERT_EQ(result.outcome, EcdOutcome::Failed);
+    EXPECT_THAT(result.error, ::testing::HasSubstr(c.named));
+    std::set<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(out)) left.insert(entry.path().filename().string());
+    EXPECT_EQ(left, std::set<std::string>{"ECD.txt"});
+    EXPECT_EQ(sped::testing::readBytes(out / "ECD.txt"), "old file");
+  }
 }
 
 // The run reads one snapshot: an entry another user posts meanwhile is in no
