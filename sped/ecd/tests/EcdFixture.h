@@ -107,22 +107,25 @@ inline std::vector<std::string> readSpedLines(const std::filesystem::path& path)
   return lines;
 }
 
+// The run of the small company's assessment into `target`, both branches, the clock at its closing.
+inline EcdParameters fixtureParameters(const std::filesystem::path& target) {
+  EcdParameters p;
+  p.company = 1;
+  p.branchLines = {"0", "2"};
+  p.initialDate = db::Date(2024, 1, 1);
+  p.finalDate = db::Date(2024, 2, 29);
+  p.orderNumber = "001";
+  p.targetPath = target.string();
+  p.assessmentId = 1;
+  p.localClock = [] { return db::DateTime(db::Date(2024, 3, 10), 14, 5, 0); };
+  return p;
+}
+
 class EcdTest : public ::testing::Test {
  protected:
   void SetUp() override { connection.execute(kFixtureRows); }
 
-  EcdParameters parameters() const {
-    EcdParameters p;
-    p.company = 1;
-    p.branchLines = {"0", "2"};
-    p.initialDate = db::Date(2024, 1, 1);
-    p.finalDate = db::Date(2024, 2, 29);
-    p.orderNumber = "001";
-    p.targetPath = (folder / "ECD.txt").string();
-    p.assessmentId = 1;
-    p.localClock = [] { return db::DateTime(db::Date(2024, 3, 10), 14, 5, 0); };
-    return p;
-  }
+  EcdParameters parameters() const { return fixtureParameters(folder / "ECD.txt"); }
 
   EcdResult run(const EcdParameters& p) { return runEcd(connection, p, ecdLayout("9.00")); }
 

@@ -100,15 +100,7 @@ TEST(EcdGroupsApart, AFailureInOrBesideAGroupLeavesTheTargetAsItWas) {
     const std::filesystem::path out = folder / "out";  // the database stays beside it
     std::filesystem::create_directory(out);
     sped::testing::writeBytes(out / "ECD.txt", "old file");
-    EcdParameters p;
-    p.company = 1;
-    p.branchLines = {"0", "2"};
-    p.initialDate = db::Date(2024, 1, 1);
-    p.finalDate = db::Date(2024, 2, 29);
-    p.orderNumber = "001";
-    p.targetPath = (out / "ECD.txt").string();
-    p.assessmentId = 1;
-    const EcdResult result = runEcd(sessions.first, p, ecdLayout("9.00"));
+    const EcdResult result = runEcd(sessions.first, fixtureParameters(out / "ECD.txt"), ecdLayout("9.00"));
     ASSERT_EQ(result.outcome, EcdOutcome::Failed);
     EXPECT_THAT(result.error, ::testing::HasSubstr(c.named));
     std::set<std::string> left;
